@@ -1,0 +1,63 @@
+#include "platform/core/component.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+
+namespace sl {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    return object_->transform();
+}
+
+Engine& Component::engine() const {
+    return object_->engine();
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (object_ && created_ && !removed_) engine().componentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return created_ && enabled_ && !removed_ && object_ && object_->activeInHierarchy();
+}
+
+std::string Component::typeName() const {
+    return demangle(typeid(*this).name());
+}
+
+void Component::startRoutine(Routine routine, std::string name) {
+    engine().startRoutine(*this, std::move(routine), std::move(name));
+}
+
+void Component::registerRoutine(std::string name, std::function<Routine()> factory) {
+    namedRoutines_[std::move(name)] = std::move(factory);
+}
+
+void Component::startRoutine(std::string_view name) {
+    auto it = namedRoutines_.find(std::string(name));
+    if (it == namedRoutines_.end()) {
+        Log::error(typeName() + " on " + object().path() + " has no routine named \"" +
+                   std::string(name) + "\"");
+        return;
+    }
+    engine().startRoutine(*this, it->second(), it->first);
+}
+
+void Component::stopRoutine(std::string_view name) {
+    engine().stopRoutines(*this, name);
+}
+
+void Component::stopAllRoutines() {
+    engine().stopRoutines(*this);
+}
+
+int Component::runningRoutines() const {
+    return engine().routineCount(*this);
+}
+
+}  // namespace sl

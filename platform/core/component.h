@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace sl {
+
+class Engine;
+class SceneObject;
+class Transform;
+
+// Game logic lives in components attached to scene objects. The engine calls, on the main
+// thread:
+//
+//   created()       once, when the object is first active in the hierarchy (for an object
+//                   built hidden: when it is first shown), before enabled();
+//   enabled()       each time the component becomes enabled and active in the hierarchy;
+//   disabled()      each time it stops being so (and before destroyed());
+//   firstFrame()    once, in the first-frame pass before its first frameTick();
+//   fixedTick()     every fixed step, before the physics step;
+//   frameTick()     every frame, in creation order;
+//   lateTick()      every frame, after the frame ticks and the timed routines;
+//   triggerEnter() / triggerExit()  when a body enters or leaves a trigger volume on the
+//                   object (only while the object is active);
+//   destroyed()     once, when the component or its object is removed.
+//
+// A hidden object's components get no ticks and no trigger reports. An exception thrown from
+// any of these calls (a missing reference, an index out of range) is caught by the engine,
+// logged once per place, and ends only that call.
+class Component : public Living {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, created, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+
+    // The class name, for logs and the console.
+    std::string typeName() const;
+
+    // Timed routines owned by this component. The routine runs at once up to its first wait.
+    void startRoutine(Routine routine, std::string name = {});
+    // Named routines are registered once and started by name.
+    void registerRoutine(std::string name, std::function<Routine()> factory);
+    void startRoutine(std::string_view name);
+    void stopRoutine(std::string_view name);
+    void stopAllRoutines();
+    int runningRoutines() const;
+
+protected:
+    virtual void created() {}
+    virtual void enabled() {}
+    virtual void disabled() {}
+    virtual void firstFrame() {}
+    virtual void fixedTick() {}
+    virtual void frameTick() {}
+    virtual void lateTick() {}
+    virtual void triggerEnter(SceneObject& /*other*/) {}
+    virtual void triggerExit(SceneObject& /*other*/) {}
+    virtual void destroyed() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class Scene;
+
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;   // the component's own flag
+    bool created_ = false;  // created() has run
+    bool live_ = false;     // enabled() is in effect (paired with disabled())
+    bool started_ = false;  // firstFrame() has run
+    bool pendingDestroy_ = false;
+    bool removed_ = false;
+    std::unordered_map<std::string, std::function<Routine()>> namedRoutines_;
+};
+
+}  // namespace sl

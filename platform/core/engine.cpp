@@ -1,0 +1,508 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/core/routine_task.h"
+
+namespace sl {
+namespace {
+
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
+
+void preorder(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (Transform* c : o.transform().children())
+        preorder(c->object(), out);
+}
+
+}  // namespace
+
+Engine::Engine()
+    : active_(std::make_unique<Scene>(*this, "", -1, true)),
+      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true)) {
+    liveEngines().push_back(this);
+}
+
+Engine::~Engine() {
+    pass_ = Pass::Cleanup;
+    for (Scene* scene : {active_.get(), persistent_.get()}) {
+        auto roots = scene->roots();
+        for (SceneObject* r : roots)
+            teardown(*r);
+    }
+    for (auto& t : routines_)
+        t->cancelled = true;
+    compact();
+    routines_.clear();
+    active_.reset();
+    persistent_.reset();
+    while (!services_.empty())
+        services_.pop_back();
+    std::erase(liveEngines(), this);
+}
+
+Engine* Engine::current() {
+    return liveEngines().empty() ? nullptr : liveEngines().back();
+}
+
+Engine& Engine::require() {
+    if (Engine* e = current()) return *e;
+    throw MissingReference("no engine is running");
+}
+
+// --- objects ---------------------------------------------------------------------------------
+
+void Engine::destroy(SceneObject& object, float delaySeconds) {
+    if (object.pendingDestroy_) return;
+    double at = delaySeconds > 0 ? clock_.time + delaySeconds : -1.0;
+    if (object.destroyAt_ == 0 || at < object.destroyAt_) object.destroyAt_ = at;
+    destroyQueued_ = true;
+}
+
+void Engine::destroy(Component& component) {
+    component.pendingDestroy_ = true;
+    destroyQueued_ = true;
+}
+
+void Engine::keepAcrossScenes(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent())
+        root = root->parent();
+    if (root->scene_ == persistent_.get()) return;
+    std::erase(root->scene_->roots_, root);
+    persistent_->adopt(*root);
+    persistent_->roots_.push_back(root);
+}
+
+std::vector<SceneObject*> Engine::roots() const {
+    std::vector<SceneObject*> out = active_->roots();
+    out.insert(out.end(), persistent_->roots().begin(), persistent_->roots().end());
+    return out;
+}
+
+SceneObject* Engine::find(std::string_view path) const {
+    if (SceneObject* o = active_->find(path)) return o;
+    return persistent_->find(path);
+}
+
+std::vector<SceneObject*> Engine::findObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (o.tag() == tag) out.push_back(&o);
+        for (Transform* c : o.transform().children())
+            visit(c->object());
+    };
+    for (SceneObject* r : roots())
+        visit(*r);
+    return out;
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+    auto all = findObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+// --- lifecycle -------------------------------------------------------------------------------
+
+void Engine::activate(Component& c) {
+    if (c.removed_ || c.pendingDestroy_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        creationOrder_.push_back(&c);
+        awaitingStart_.push_back(&c);
+        guard(&c, "created", [&] { c.created(); });
+    }
+    if (c.enabled_ && !c.live_ && c.object_->activeInHierarchy_ && !c.removed_) {
+        c.live_ = true;
+        guard(&c, "enabled", [&] { c.enabled(); });
+    }
+}
+
+void Engine::deactivate(Component& c, bool endRoutines) {
+    if (c.live_) {
+        c.live_ = false;
+        guard(&c, "disabled", [&] { c.disabled(); });
+    }
+    if (endRoutines) stopRoutines(c);
+}
+
+void Engine::componentAttached(Component& c) {
+    if (c.object_->activeInHierarchy_) activate(c);
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+    if (c.enabled_) {
+        if (c.object_->activeInHierarchy_) activate(c);
+    } else {
+        deactivate(c, false);
+    }
+}
+
+void Engine::walkActivity(SceneObject& o) {
+    SceneObject* p = o.parent();
+    bool now = o.activeSelf_ && (!p || p->activeInHierarchy_);
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    if (o.live_) {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (now) {
+                activate(c);
+            } else {
+                deactivate(c, true);
+            }
+        }
+    }
+    auto children = o.transform_.children();
+    for (Transform* child : children)
+        walkActivity(child->object());
+}
+
+void Engine::activityChanged(SceneObject& object) {
+    walkActivity(object);
+}
+
+void Engine::goLive(SceneObject& root) {
+    std::vector<SceneObject*> tree;
+    preorder(root, tree);
+    for (SceneObject* o : tree)
+        o->live_ = true;
+    std::function<void(SceneObject&)> start = [&](SceneObject& o) {
+        SceneObject* p = o.parent();
+        o.activeInHierarchy_ = o.activeSelf_ && (!p || p->activeInHierarchy_);
+        if (!o.activeInHierarchy_) {
+            o.refreshActiveInHierarchy();
+            return;
+        }
+        for (std::size_t i = 0; i < o.components_.size(); ++i)
+            activate(*o.components_[i]);
+        auto children = o.transform_.children();
+        for (Transform* c : children)
+            start(c->object());
+    };
+    start(root);
+}
+
+void Engine::deliverTrigger(SceneObject& object, SceneObject& other, bool enter) {
+    if (!object.live_ || !object.activeInHierarchy_ || object.pendingDestroy_) return;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!c.created_ || c.removed_) continue;
+        if (enter) {
+            guard(&c, "triggerEnter", [&] { c.triggerEnter(other); });
+        } else {
+            guard(&c, "triggerExit", [&] { c.triggerExit(other); });
+        }
+    }
+}
+
+// --- routines --------------------------------------------------------------------------------
+
+RoutineTask* Engine::startRoutine(Component& owner, Routine routine, std::string name) {
+    if (owner.removed_ || !owner.object_ || !owner.object_->activeInHierarchy_) {
+        Log::warning("routine " + (name.empty() ? std::string("(unnamed)") : name) + " of " +
+                     owner.typeName() + " not started: its object is hidden");
+        return nullptr;
+    }
+    auto owned = std::make_unique<RoutineTask>(*this, owner, std::move(routine), std::move(name),
+                                               ++routineSequence_);
+    RoutineTask* task = owned.get();
+    routines_.push_back(std::move(owned));
+    guard(&owner, "routine", [&] { task->resume(); });
+    if (task->finished()) task->cancelled = true;
+    return task;
+}
+
+void Engine::stopRoutines(const Component& owner, std::string_view name) {
+    for (auto& t : routines_) {
+        if (t->owner == &owner && (name.empty() || t->name == name)) t->cancelled = true;
+    }
+}
+
+int Engine::routineCount(const Component& owner) const {
+    int n = 0;
+    for (auto& t : routines_) {
+        if (t->owner == &owner && !t->cancelled && !t->finished()) ++n;
+    }
+    return n;
+}
+
+// --- scenes ----------------------------------------------------------------------------------
+
+std::shared_ptr<SceneLoad> Engine::beginLoad(const SceneList::Entry* entry, std::string_view what) {
+    if (!entry) {
+        Log::error("scene load: there is no scene " + std::string(what) + " in the scene list");
+        return nullptr;
+    }
+    auto load = std::make_shared<SceneLoad>();
+    load->buildIndex_ = entry->buildIndex;
+    load->name_ = entry->name;
+    load->build_ = entry->build;
+    pendingLoad_ = load;
+    return load;
+}
+
+std::shared_ptr<SceneLoad> Engine::loadScene(int buildIndex) {
+    return beginLoad(scenes_.find(buildIndex), "with build index " + std::to_string(buildIndex));
+}
+
+std::shared_ptr<SceneLoad> Engine::loadScene(std::string_view name) {
+    return beginLoad(scenes_.find(name), "named \"" + std::string(name) + "\"");
+}
+
+namespace {
+
+std::unique_ptr<Scene> buildScene(Engine& engine, const SceneList::Entry& entry) {
+    auto scene = std::make_unique<Scene>(engine, entry.name, entry.buildIndex, false);
+    try {
+        if (entry.build) entry.build(*scene);
+    } catch (const std::exception& e) {
+        Log::error("building scene \"" + entry.name + "\" failed: " + e.what());
+    }
+    return scene;
+}
+
+}  // namespace
+
+bool Engine::loadSceneNow(int buildIndex) {
+    const SceneList::Entry* entry = scenes_.find(buildIndex);
+    if (!entry) {
+        Log::error("scene load: there is no scene with build index " + std::to_string(buildIndex));
+        return false;
+    }
+    if (pass_ != Pass::Idle) throw std::logic_error("loadSceneNow inside a frame; use loadScene");
+    replaceScene(buildScene(*this, *entry));
+    return true;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    const SceneList::Entry* entry = scenes_.find(name);
+    if (!entry) {
+        Log::error("scene load: there is no scene named \"" + std::string(name) + "\"");
+        return false;
+    }
+    return loadSceneNow(entry->buildIndex);
+}
+
+void Engine::advanceSceneLoad() {
+    if (!pendingLoad_) return;
+    std::shared_ptr<SceneLoad> load = pendingLoad_;
+    if (load->step_ == 0) {
+        SceneList::Entry entry{load->buildIndex_, load->name_, load->build_};
+        load->staged_ = buildScene(*this, entry);
+    }
+    if (load->step_ < loadFrames_) {
+        ++load->step_;
+        load->progress_ = 0.9f * static_cast<float>(load->step_) / static_cast<float>(loadFrames_);
+        return;
+    }
+    pendingLoad_.reset();
+    replaceScene(std::move(load->staged_));
+    load->progress_ = 1.0f;
+    load->done_ = true;
+}
+
+void Engine::replaceScene(std::unique_ptr<Scene> next) {
+    Pass was = pass_;
+    pass_ = Pass::SceneSwitch;
+    auto oldRoots = active_->roots();
+    for (SceneObject* r : oldRoots)
+        teardown(*r);
+    compact();
+    active_ = std::move(next);
+    active_->live_ = true;
+    auto roots = active_->roots();
+    for (SceneObject* r : roots) {
+        if (r->alive() && !r->live_) goLive(*r);
+    }
+    for (auto& [type, s] : services_)
+        guard(nullptr, "sceneReplaced", [&] { s->sceneReplaced(); });
+    pass_ = was;
+}
+
+// --- removal ---------------------------------------------------------------------------------
+
+void Engine::teardown(SceneObject& root) {
+    if (!root.alive()) return;
+    std::vector<SceneObject*> tree;
+    preorder(root, tree);
+    for (SceneObject* o : tree)
+        o->pendingDestroy_ = true;
+    for (SceneObject* o : tree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            deactivate(*o->components_[i], true);
+    }
+    for (SceneObject* o : tree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.created_ && !c.removed_) guard(&c, "destroyed", [&] { c.destroyed(); });
+            stopRoutines(c);
+        }
+    }
+    for (SceneObject* o : tree) {
+        for (auto& c : o->components_) {
+            c->removed_ = true;
+            c->markDead();
+        }
+        o->markDead();
+    }
+    if (root.parent()) {
+        root.transform_.detachFromParent();
+    } else {
+        std::erase(root.scene_->roots_, &root);
+    }
+    needsCompact_ = true;
+}
+
+void Engine::compact() {
+    std::erase_if(routines_, [](auto& t) { return t->cancelled && !t->running; });
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::erase_if(creationOrder_, [](Component* c) { return c->removed_; });
+    std::erase_if(awaitingStart_, [](Component* c) { return c->removed_ || c->started_; });
+    for (Scene* scene : {active_.get(), persistent_.get()}) {
+        if (!scene) continue;
+        for (auto& o : scene->objects_) {
+            std::erase_if(o->components_, [](auto& c) { return c->removed_; });
+        }
+        std::erase_if(scene->objects_, [](auto& o) { return !o->alive(); });
+    }
+}
+
+void Engine::removeDestroyed(bool all) {
+    if (!destroyQueued_ && !all) {
+        compact();
+        return;
+    }
+    destroyQueued_ = false;
+    std::vector<SceneObject*> due;
+    std::vector<Component*> dueComponents;
+    for (Scene* scene : {active_.get(), persistent_.get()}) {
+        for (auto& o : scene->objects_) {
+            if (!o->alive()) continue;
+            if (o->destroyAt_ != 0) {
+                if (all || o->destroyAt_ <= clock_.time + 1e-6) {
+                    due.push_back(o.get());
+                } else {
+                    destroyQueued_ = true;  // a delayed one is still waiting
+                }
+            }
+            for (auto& c : o->components_) {
+                if (c->pendingDestroy_ && !c->removed_) dueComponents.push_back(c.get());
+            }
+        }
+    }
+    for (Component* c : dueComponents) {
+        if (c->removed_) continue;
+        deactivate(*c, true);
+        if (c->created_) guard(c, "destroyed", [&] { c->destroyed(); });
+        stopRoutines(*c);
+        c->removed_ = true;
+        c->markDead();
+        needsCompact_ = true;
+    }
+    for (SceneObject* o : due) {
+        if (o->alive()) teardown(*o);  // a parent's teardown may have taken it already
+    }
+    compact();
+}
+
+// --- frame -----------------------------------------------------------------------------------
+
+void Engine::firstFramePass() {
+    pass_ = Pass::FirstFrame;
+    for (std::size_t i = 0; i < awaitingStart_.size(); ++i) {
+        Component* c = awaitingStart_[i];
+        if (c->removed_ || c->started_ || !c->live_) continue;
+        c->started_ = true;
+        guard(c, "firstFrame", [&] { c->firstFrame(); });
+    }
+    std::erase_if(awaitingStart_, [](Component* c) { return c->started_ || c->removed_; });
+}
+
+void Engine::tickPass(void (Component::*call)(), const char* name, Pass pass) {
+    pass_ = pass;
+    const std::size_t count = creationOrder_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = creationOrder_[i];
+        if (!c->live_ || !c->started_ || c->removed_) continue;
+        guard(c, name, [&] { (c->*call)(); });
+    }
+}
+
+void Engine::fixedSteps() {
+    const float step = clock_.fixedDeltaTime;
+    if (step <= 0) return;
+    fixedAccumulator_ += clock_.deltaTime;
+    constexpr int kMaxSteps = 8;
+    int steps = 0;
+    clock_.inFixedStep = true;
+    while (fixedAccumulator_ + 1e-7 >= step && steps < kMaxSteps) {
+        tickPass(&Component::fixedTick, "fixedTick", Pass::Fixed);
+        for (auto& [type, s] : services_)
+            guard(nullptr, "fixedStep", [&] { s->fixedStep(step); });
+        fixedAccumulator_ -= step;
+        ++steps;
+    }
+    if (steps == kMaxSteps) fixedAccumulator_ = 0;  // too far behind: let the rest go
+    clock_.inFixedStep = false;
+}
+
+void Engine::routinePass() {
+    pass_ = Pass::Routines;
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineTask* task = routines_[i].get();
+        if (!task->due(clock_)) continue;
+        guard(task->owner, "routine", [&] { task->resume(); });
+        if (task->finished()) task->cancelled = true;
+    }
+    std::erase_if(routines_, [](auto& t) { return t->cancelled && !t->running; });
+}
+
+void Engine::frame(float unscaledDeltaTime) {
+    if (unscaledDeltaTime < 0) unscaledDeltaTime = 0;
+    clock_.unscaledDeltaTime = unscaledDeltaTime;
+    clock_.deltaTime = std::min(unscaledDeltaTime, clock_.maximumDeltaTime) * clock_.timeScale;
+    clock_.time += clock_.deltaTime;
+    clock_.unscaledTime += unscaledDeltaTime;
+    ++clock_.frameCount;
+
+    pass_ = Pass::SceneSwitch;
+    advanceSceneLoad();
+    firstFramePass();
+    fixedSteps();
+    tickPass(&Component::frameTick, "frameTick", Pass::Tick);
+    routinePass();
+    tickPass(&Component::lateTick, "lateTick", Pass::Late);
+    for (auto& [type, s] : services_)
+        guard(nullptr, "lateFrame", [&] { s->lateFrame(); });
+    pass_ = Pass::Draw;
+    for (auto& [type, s] : services_)
+        guard(nullptr, "draw", [&] { s->draw(); });
+    pass_ = Pass::Cleanup;
+    removeDestroyed(false);
+    pass_ = Pass::Idle;
+}
+
+void Engine::runFrames(int count, float unscaledDeltaTime) {
+    for (int i = 0; i < count; ++i)
+        frame(unscaledDeltaTime);
+}
+
+void Engine::reportError(const Component* component, const char* call, const std::string& what) {
+    ++errorCount_;
+    std::string where = component ? component->typeName() + "." + call + " on " +
+                                        (component->object_ ? component->object_->path() : "?")
+                                  : std::string("engine ") + call;
+    if (reportedErrors_.insert(where).second) Log::error(where + ": " + what);
+}
+
+}  // namespace sl

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/service.h"
+#include "platform/core/template.h"
+
+namespace sl {
+
+class RoutineTask;
+
+// The engine: the loaded scene, the objects that survive scene changes, the clock, the timed
+// routines, the services and the frame loop.
+//
+// One frame, in this order:
+//   1. finish a scene load whose loading is done (the old scene and its routines end);
+//   2. first-frame pass, in creation order (components made active here start here too);
+//   3. fixed steps: components' fixedTick(), then the services (physics, trigger reports);
+//   4. frame-tick pass, in creation order;
+//   5. timed routines whose wait is over, in the order they were started;
+//   6. late pass; then the services' lateFrame();
+//   7. draw (services);
+//   8. objects destroyed during the frame are removed, with their children.
+// A component created during a frame tick starts in the next frame.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine most recently made that still exists.
+    static Engine* current();
+    // As current(), but throws MissingReference when there is none.
+    static Engine& require();
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Random& random() { return Random::global(); }
+
+    // --- objects -----------------------------------------------------------------------------
+    Scene& activeScene() { return *active_; }
+    const std::string& activeSceneName() const { return active_->name(); }
+    int activeSceneIndex() const { return active_->buildIndex(); }
+
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr) {
+        return active_->createObject(std::move(name), parent);
+    }
+    SceneObject& instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr) {
+        return active_->instantiate(tmpl, position, rotation, parent);
+    }
+    SceneObject& instantiate(const TemplateRef& tmpl, SceneObject* parent = nullptr) {
+        return active_->instantiate(tmpl, parent);
+    }
+    // Marks the object (with its children) for removal at the end of the frame, or after
+    // `delaySeconds` of scaled time.
+    void destroy(SceneObject& object, float delaySeconds = 0);
+    void destroy(Component& component);
+    // The object's whole tree survives scene changes.
+    void keepAcrossScenes(SceneObject& object);
+
+    // Roots of the active scene, then those kept across scenes.
+    std::vector<SceneObject*> roots() const;
+    // "/A/B/C": names from the scene root; the first match in child order wins.
+    SceneObject* find(std::string_view path) const;
+    // Active objects with the tag, in tree order.
+    std::vector<SceneObject*> findObjectsWithTag(std::string_view tag) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        for (SceneObject* root : roots()) {
+            if (T* t = root->getComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (SceneObject* root : roots()) {
+            auto part = root->getComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    }
+
+    TemplateLibrary& templates() { return templates_; }
+
+    // --- scenes ------------------------------------------------------------------------------
+    SceneList& scenes() { return scenes_; }
+    // Starts an asynchronous load; nullptr (and a logged error) for an unknown scene.
+    std::shared_ptr<SceneLoad> loadScene(int buildIndex);
+    std::shared_ptr<SceneLoad> loadScene(std::string_view name);
+    // Loads at once (the start-up scene, tests): the old scene ends and the new one is live
+    // before this returns. Returns false for an unknown scene.
+    bool loadSceneNow(int buildIndex);
+    bool loadSceneNow(std::string_view name);
+    const std::shared_ptr<SceneLoad>& pendingLoad() const { return pendingLoad_; }
+    // Frames a load spends building before the switch (at least 1).
+    void setLoadFrames(int frames) { loadFrames_ = frames < 1 ? 1 : frames; }
+
+    // --- frame -------------------------------------------------------------------------------
+    void frame(float unscaledDeltaTime);
+    void runFrames(int count, float unscaledDeltaTime);
+    // Whether the current call is inside the given pass (for tests and diagnostics).
+    enum class Pass { Idle, SceneSwitch, FirstFrame, Fixed, Tick, Routines, Late, Draw, Cleanup };
+    Pass pass() const { return pass_; }
+
+    // --- services ----------------------------------------------------------------------------
+    template <class T>
+    T& service() {
+        if (T* s = findService<T>()) return *s;
+        auto owned = std::make_unique<T>(*this);
+        T& s = *owned;
+        services_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        return s;
+    }
+    template <class T>
+    T* findService() const {
+        for (auto& [type, s] : services_) {
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+        }
+        return nullptr;
+    }
+
+    // --- errors ------------------------------------------------------------------------------
+    // Runs `f` as a call of `component`; an exception ends the call and is logged once per
+    // component class, object path and call. Returns whether `f` finished.
+    template <class F>
+    bool guard(const Component* component, const char* call, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            reportError(component, call, e.what());
+        } catch (...) {
+            reportError(component, call, "unknown error");
+        }
+        return false;
+    }
+    void reportError(const Component* component, const char* call, const std::string& what);
+    std::size_t errorCount() const { return errorCount_; }
+
+    // --- used by scene objects, components and routines --------------------------------------
+    void componentAttached(Component& c);
+    void activityChanged(SceneObject& object);
+    void componentEnabledChanged(Component& c);
+    void goLive(SceneObject& root);
+    RoutineTask* startRoutine(Component& owner, Routine routine, std::string name);
+    void stopRoutines(const Component& owner, std::string_view name = {});
+    int routineCount(const Component& owner) const;
+    void deliverTrigger(SceneObject& object, SceneObject& other, bool enter);
+
+private:
+    void activate(Component& c);
+    void deactivate(Component& c, bool endRoutines);
+    void walkActivity(SceneObject& object);
+    void firstFramePass();
+    void fixedSteps();
+    void tickPass(void (Component::*call)(), const char* name, Pass pass);
+    void routinePass();
+    void advanceSceneLoad();
+    void replaceScene(std::unique_ptr<Scene> next);
+    void removeDestroyed(bool all);
+    void teardown(SceneObject& object);
+    void compact();
+    std::shared_ptr<SceneLoad> beginLoad(const SceneList::Entry* entry, std::string_view what);
+
+    Clock clock_;
+    double fixedAccumulator_ = 0;
+    Pass pass_ = Pass::Idle;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    SceneList scenes_;
+    TemplateLibrary templates_;
+    std::shared_ptr<SceneLoad> pendingLoad_;
+    int loadFrames_ = 4;
+
+    std::vector<Component*> creationOrder_;  // created components, in creation order
+    std::vector<Component*> awaitingStart_;  // created, firstFrame() not yet run
+    bool needsCompact_ = false;
+    std::vector<std::unique_ptr<RoutineTask>> routines_;
+    std::uint64_t routineSequence_ = 0;
+    bool destroyQueued_ = false;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+    std::set<std::string> reportedErrors_;
+    std::size_t errorCount_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace sl

@@ -1,0 +1,136 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/object.h"
+
+namespace sl {
+
+Vec3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->transformPoint(localPosition_);
+}
+
+Quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    return (parent_->rotation() * localRotation_).normalized();
+}
+
+Vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    return scale(parent_->lossyScale(), localScale_);
+}
+
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+void Transform::setRotation(Quat world) {
+    localRotation_ =
+        parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return position() + rotation() * scale(lossyScale(), local);
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    Vec3 s = lossyScale();
+    Vec3 v = rotation().inverse() * (world - position());
+    auto div = [](float a, float b) { return std::abs(b) > 1e-9f ? a / b : 0.0f; };
+    return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+void Transform::lookAt(Vec3 worldTarget, Vec3 up) {
+    Vec3 dir = worldTarget - position();
+    if (dir.sqrLength() < 1e-12f) return;
+    setRotation(Quat::lookRotation(dir, up));
+}
+
+Transform& Transform::child(std::size_t index) const {
+    if (index >= children_.size()) {
+        throw std::out_of_range("child index " + std::to_string(index) + " out of range (" +
+                                std::to_string(children_.size()) + " children) on " +
+                                owner_.path());
+    }
+    return *children_[index];
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) return owner_.rootIndex();
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    std::erase(siblings, this);
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_)
+        t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (name.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* c : at->children_) {
+            if (c->owner_.name() == name) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return const_cast<Transform*>(at);
+}
+
+void Transform::detachFromParent() {
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->isChildOf(*this)) {
+        throw std::invalid_argument("cannot parent " + owner_.path() + " under its own descendant");
+    }
+    Vec3 p = position();
+    Quat r = rotation();
+    Vec3 s = lossyScale();
+    owner_.reparent(parent);
+    if (worldPositionStays) {
+        setPosition(p);
+        setRotation(r);
+        if (parent_) {
+            Vec3 ps = parent_->lossyScale();
+            auto div = [](float a, float b) { return std::abs(b) > 1e-9f ? a / b : a; };
+            localScale_ = {div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)};
+        } else {
+            localScale_ = s;
+        }
+    }
+}
+
+}  // namespace sl

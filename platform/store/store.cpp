@@ -1,0 +1,614 @@
+#include "platform/store/store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/core/log.h"
+
+namespace sl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bump when the table changes shape; a file with another version is not ours to guess at.
+constexpr int kSchemaVersion = 1;
+// Only another process holding the write lock makes us wait; keep a frame's worst case short.
+constexpr int kBusyTimeoutMs = 50;
+
+// Floats are stored as their raw bits: SQLite turns a NaN REAL into NULL, and the bits keep
+// -0.0 and every payload exact.
+constexpr const char* kCreateSql =
+    "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+    " WITHOUT ROWID";
+constexpr const char* kSelectSql = "SELECT key, type, value FROM progress";
+constexpr const char* kUpsertSql =
+    "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+
+struct Slot {
+    Store::Value value;
+    bool dirty = false;
+};
+
+using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
+
+bool sameValue(const Store::Value& held, std::int32_t v) {
+    const auto* p = std::get_if<std::int32_t>(&held);
+    return p && *p == v;
+}
+// Bitwise, so 0.0 replaces -0.0 and a NaN does not count as changed by itself.
+bool sameValue(const Store::Value& held, float v) {
+    const auto* p = std::get_if<float>(&held);
+    return p && std::bit_cast<std::uint32_t>(*p) == std::bit_cast<std::uint32_t>(v);
+}
+bool sameValue(const Store::Value& held, std::string_view v) {
+    const auto* p = std::get_if<std::string>(&held);
+    return p && *p == v;
+}
+
+std::string inQuotes(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool pathExists(const fs::path& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// Renames without ever replacing what is at `to`. Returns 0 or an errno value.
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The filesystem has no RENAME_NOREPLACE: check first; the window is ours alone in practice.
+    if (pathExists(to)) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// What went wrong on open decides what we may do with the file.
+enum class OpenStatus {
+    Ok,
+    Unreadable,  // the content is not a progress file we can read: move it aside
+    Failed,      // the file may be fine but we cannot use it now: leave it alone
+};
+
+struct OpenResult {
+    OpenStatus status;
+    std::string reason;
+};
+
+bool contentError(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // our statements are fixed: this is a table of the wrong shape
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+struct Store::Impl {
+    fs::path path;
+    std::optional<fs::path> movedAside;
+    Map values;
+    // Nodes of `values` changed since the last save; node addresses survive rehashing.
+    std::vector<Map::value_type*> pending;
+
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    bool saveFailing = false;
+
+    ~Impl() { close(); }
+
+    void markDirty(Map::value_type& node) {
+        if (node.second.dirty) return;
+        node.second.dirty = true;
+        pending.push_back(&node);
+    }
+
+    template <class T, class V>
+    void set(std::string_view key, V v) {
+        auto it = values.find(key);
+        if (it == values.end()) {
+            it = values.emplace(std::string(key), Slot{Value(std::in_place_type<T>, v)}).first;
+        } else if (sameValue(it->second.value, v)) {
+            return;
+        } else if (T* held = std::get_if<T>(&it->second.value)) {
+            *held = v;  // a string keeps its buffer
+        } else {
+            it->second.value.template emplace<T>(v);
+        }
+        markDirty(*it);
+    }
+
+    template <class T>
+    const T* find(std::string_view key) const {
+        auto it = values.find(key);
+        return it == values.end() ? nullptr : std::get_if<T>(&it->second.value);
+    }
+
+    void close() {
+        for (sqlite3_stmt** s : {&upsert, &begin, &commit, &rollback}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    std::string error(std::string_view what) const {
+        return std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    }
+
+    OpenResult fail(int rc, std::string_view what) const {
+        return {contentError(rc) ? OpenStatus::Unreadable : OpenStatus::Failed, error(what)};
+    }
+
+    // Runs a one-row statement, handing its first column to `read`.
+    template <class Read>
+    int queryRow(const char* sql, Read&& read) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                read(stmt);
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                rc = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+
+    int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+    int prepare(const char* sql, sqlite3_stmt** stmt) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    }
+
+    // The value column of a row of `type`, as written by save(); nothing if it is not.
+    static std::optional<Value> readValue(sqlite3_stmt* stmt, sqlite3_int64 type) {
+        const int column = sqlite3_column_type(stmt, 2);
+        if (type == 2 && column == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            return Value(std::in_place_type<std::string>, text,
+                         static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+        }
+        if (column != SQLITE_INTEGER) return std::nullopt;
+        const sqlite3_int64 number = sqlite3_column_int64(stmt, 2);
+        if (type == 0 && number >= INT32_MIN && number <= INT32_MAX) {
+            return Value(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(number));
+        }
+        if (type == 1 && number >= 0 && number <= UINT32_MAX) {
+            return Value(std::in_place_type<float>,
+                         std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+        }
+        return std::nullopt;
+    }
+
+    // Reads every row into `into`; a row we cannot make sense of makes the file unreadable.
+    OpenResult load(Map& into) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, kSelectSql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "reading the progress table");
+        OpenResult result{OpenStatus::Ok, {}};
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
+                result = {OpenStatus::Unreadable, "a key that is not text"};
+                break;
+            }
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+            std::optional<Value> value;
+            if (sqlite3_column_type(stmt, 1) == SQLITE_INTEGER) {
+                value = readValue(stmt, sqlite3_column_int64(stmt, 1));
+            }
+            if (!value) {
+                result = {OpenStatus::Unreadable, "the value of key '" + key + "' is unreadable"};
+                break;
+            }
+            into.emplace(std::move(key), Slot{std::move(*value)});
+        }
+        if (result.status == OpenStatus::Ok && rc != SQLITE_DONE) {
+            result = fail(rc, "reading the progress table");
+        }
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    // Opens the file at `path`, which exists. Nothing is written to it until it has been read
+    // in full and found to be ours, so a file we reject leaves with the bytes it came with.
+    OpenResult open() {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+        int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "opening");
+        // Closing the last connection to a WAL file checkpoints it into the main file; a file
+        // we may still move aside must keep its bytes.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+        int version = 0;
+        rc = queryRow("PRAGMA user_version",
+                      [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+        if (rc != SQLITE_OK) return fail(rc, "reading the header");
+        int objects = 0;
+        rc = queryRow("SELECT count(*) FROM sqlite_master",
+                      [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
+        if (rc != SQLITE_OK) return fail(rc, "reading the schema");
+        const bool fresh = version == 0 && objects == 0;
+        if (!fresh && version != kSchemaVersion) {
+            return {OpenStatus::Unreadable, "schema version " + std::to_string(version) +
+                                                ", expected " + std::to_string(kSchemaVersion)};
+        }
+        std::string check;
+        rc = queryRow("PRAGMA quick_check", [&](sqlite3_stmt* s) {
+            if (const unsigned char* t = sqlite3_column_text(s, 0)) check = (const char*)t;
+        });
+        std::replace(check.begin(), check.end(), '\n', ' ');
+        if (rc != SQLITE_OK) return fail(rc, "checking the file");
+        if (check != "ok") return {OpenStatus::Unreadable, "integrity check: " + check};
+
+        Map loaded;
+        if (!fresh) {
+            if (OpenResult r = load(loaded); r.status != OpenStatus::Ok) return r;
+            // Needs the key to be the primary key, so this also checks the table's shape.
+            if ((rc = prepare(kUpsertSql, &upsert)) != SQLITE_OK) return fail(rc, "schema");
+        }
+
+        // From here on the file is ours and may be written; a failure now is not the file's
+        // fault, so it must not be moved aside for it.
+        auto failed = [&](std::string_view what) {
+            return OpenResult{OpenStatus::Failed, error(what)};
+        };
+        std::string mode;
+        rc = queryRow("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
+            if (const unsigned char* t = sqlite3_column_text(s, 0)) mode = (const char*)t;
+        });
+        if (rc != SQLITE_OK) return failed("switching to the WAL journal");
+        if (mode != "wal") {
+            Log::warning("progress store: " + inQuotes(path) + " uses the " + mode +
+                         " journal; WAL is not available here");
+        }
+        // Per connection, not stored in the file.
+        if (exec("PRAGMA synchronous=NORMAL") != SQLITE_OK) return failed("synchronous");
+        if (fresh) {
+            const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateSql +
+                                       "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                                       "; COMMIT";
+            if (exec(create.c_str()) != SQLITE_OK) {
+                OpenResult r = failed("creating the table");
+                if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
+                return r;
+            }
+            if (prepare(kUpsertSql, &upsert) != SQLITE_OK) return failed("preparing statements");
+        }
+        if (prepare("BEGIN IMMEDIATE", &begin) != SQLITE_OK ||
+            prepare("COMMIT", &commit) != SQLITE_OK ||
+            prepare("ROLLBACK", &rollback) != SQLITE_OK) {
+            return failed("preparing statements");
+        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        values = std::move(loaded);
+        return {OpenStatus::Ok, {}};
+    }
+
+    // Moves the file (and its journal side files) to a free name that says it was unreadable.
+    // `sideFileLeft` tells whether a side file stayed behind.
+    std::optional<fs::path> moveAside(std::string& why, bool& sideFileLeft) {
+        const std::string stem = path.string() + ".unreadable-" + timestamp();
+        for (int n = 1; n < 1000; ++n) {
+            fs::path target = n == 1 ? stem : stem + "-" + std::to_string(n);
+            bool taken = false;
+            for (const char* side : kSideFiles) {
+                taken = taken || pathExists(target.string() + side);
+            }
+            if (taken) continue;
+            const int err = renameNoReplace(path, target);
+            if (err == EEXIST) continue;
+            if (err != 0) {
+                why = std::strerror(err);
+                return std::nullopt;
+            }
+            for (const char* side : kSideFiles) {
+                const fs::path from = path.string() + side;
+                if (!pathExists(from)) continue;
+                if (int e = renameNoReplace(from, target.string() + side); e != 0) {
+                    sideFileLeft = true;
+                    Log::error("progress store: could not move " + inQuotes(from) + " to " +
+                               inQuotes(target.string() + side) + ": " + std::strerror(e));
+                }
+            }
+            return target;
+        }
+        why = "no free name";
+        return std::nullopt;
+    }
+
+    // Makes the folders that are missing, owner-only, and an empty owner-only file.
+    std::string prepareFile() {
+        std::vector<fs::path> missing;
+        for (fs::path dir = path.parent_path(); !dir.empty() && !pathExists(dir);
+             dir = dir.parent_path()) {
+            missing.push_back(dir);
+            if (dir == dir.parent_path()) break;
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            if (::mkdir(it->c_str(), 0700) == 0) {
+                ::chmod(it->c_str(), 0700);  // whatever the umask says
+            } else if (errno != EEXIST) {
+                return "cannot create folder " + inQuotes(*it) + ": " + std::strerror(errno);
+            }
+        }
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) return {};
+            return "cannot create " + inQuotes(path) + ": " + std::strerror(errno);
+        }
+        ::fchmod(fd, 0600);
+        ::close(fd);
+        return {};
+    }
+
+    void openAtPath() {
+        if (std::string problem = prepareFile(); !problem.empty()) {
+            Log::error("progress store: " + problem + "; progress stays in memory this session");
+            return;
+        }
+        OpenResult result{OpenStatus::Unreadable, "not a regular file"};
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec)) result = open();
+        if (result.status == OpenStatus::Ok) return;
+        close();
+        if (result.status == OpenStatus::Failed) {
+            Log::error("progress store: cannot use " + inQuotes(path) + " (" + result.reason +
+                       "); the file is left as it is and progress stays in memory this session");
+            return;
+        }
+        std::string why;
+        bool sideFileLeft = false;
+        movedAside = moveAside(why, sideFileLeft);
+        if (!movedAside) {
+            Log::error("progress store: " + inQuotes(path) + " is unreadable (" + result.reason +
+                       ") and could not be moved aside (" + why +
+                       "); the file is left as it is and progress stays in memory this session");
+            return;
+        }
+        Log::error("progress store: " + inQuotes(path) + " is unreadable (" + result.reason +
+                   "); moved it to " + inQuotes(*movedAside) + " and starting from an empty store");
+        if (sideFileLeft) {
+            // SQLite would read an old WAL or journal as part of a new file at this path.
+            Log::error("progress store: a side file of " + inQuotes(path) +
+                       " is still there; progress stays in memory this session");
+            return;
+        }
+        if (std::string problem = prepareFile(); !problem.empty()) {
+            Log::error("progress store: " + problem + "; progress stays in memory this session");
+            return;
+        }
+        if (OpenResult again = open(); again.status != OpenStatus::Ok) {
+            close();
+            Log::error("progress store: cannot use the new " + inQuotes(path) + " (" +
+                       again.reason + "); progress stays in memory this session");
+        }
+    }
+
+    void clearPending() {
+        for (auto* node : pending) {
+            node->second.dirty = false;
+        }
+        pending.clear();
+    }
+
+    // Once per run of failures: save is called every frame.
+    void reportSaveFailure(const std::string& what) {
+        if (saveFailing) return;
+        saveFailing = true;
+        Log::error("progress store: saving to " + inQuotes(path) + " failed (" + what +
+                   "); the changes are kept for the next save");
+    }
+
+    bool write() {
+        if (path.empty()) {
+            clearPending();
+            return true;
+        }
+        if (!db) {
+            reportSaveFailure("the file could not be opened; progress stays in memory");
+            return false;
+        }
+        int rc = sqlite3_step(begin);
+        sqlite3_reset(begin);
+        if (rc != SQLITE_DONE) {
+            reportSaveFailure(error("begin"));
+            return false;
+        }
+        for (auto* node : pending) {
+            const std::string& key = node->first;
+            const Value& value = node->second.value;
+            sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
+            if (const auto* i = std::get_if<std::int32_t>(&value)) {
+                sqlite3_bind_int(upsert, 3, *i);
+            } else if (const auto* f = std::get_if<float>(&value)) {
+                sqlite3_bind_int64(upsert, 3, std::bit_cast<std::uint32_t>(*f));
+            } else {
+                const std::string& s = std::get<std::string>(value);
+                sqlite3_bind_text64(upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+            rc = sqlite3_step(upsert);
+            if (rc != SQLITE_DONE) break;
+            sqlite3_reset(upsert);
+        }
+        if (rc == SQLITE_DONE) {
+            rc = sqlite3_step(commit);
+            sqlite3_reset(commit);
+        }
+        if (rc != SQLITE_DONE) {
+            const std::string what = error("write");
+            sqlite3_reset(upsert);
+            if (!sqlite3_get_autocommit(db)) {
+                sqlite3_step(rollback);
+                sqlite3_reset(rollback);
+            }
+            sqlite3_clear_bindings(upsert);
+            reportSaveFailure(what);
+            return false;
+        }
+        sqlite3_clear_bindings(upsert);  // drop the pointers into our strings
+        clearPending();
+        if (saveFailing) {
+            saveFailing = false;
+            Log::info("progress store: saving to " + inQuotes(path) + " works again");
+        }
+        return true;
+    }
+};
+
+Store::Store() : impl_(std::make_unique<Impl>()) {}
+
+Store::Store(const fs::path& path) : impl_(std::make_unique<Impl>()) {
+    impl_->path = path;
+    impl_->openAtPath();
+}
+
+// A store going away keeps what it was told: the last changes are written now.
+Store::~Store() {
+    if (!impl_->pending.empty()) impl_->write();
+}
+
+std::int32_t Store::getInt(std::string_view key, std::int32_t fallback) const {
+    const auto* v = impl_->find<std::int32_t>(key);
+    return v ? *v : fallback;
+}
+
+float Store::getFloat(std::string_view key, float fallback) const {
+    const auto* v = impl_->find<float>(key);
+    return v ? *v : fallback;
+}
+
+std::string Store::getString(std::string_view key, std::string_view fallback) const {
+    const auto* v = impl_->find<std::string>(key);
+    return v ? *v : std::string(fallback);
+}
+
+bool Store::hasKey(std::string_view key) const {
+    return impl_->values.contains(key);
+}
+
+void Store::setInt(std::string_view key, std::int32_t value) {
+    impl_->set<std::int32_t>(key, value);
+}
+
+void Store::setFloat(std::string_view key, float value) {
+    impl_->set<float>(key, value);
+}
+
+void Store::setString(std::string_view key, std::string_view value) {
+    impl_->set<std::string>(key, value);
+}
+
+bool Store::save() {
+    if (impl_->pending.empty()) return true;  // the every-frame case
+    return impl_->write();
+}
+
+std::vector<Store::Entry> Store::entries() const {
+    std::vector<Entry> out;
+    out.reserve(impl_->values.size());
+    for (const auto& [key, slot] : impl_->values) {
+        out.push_back({key, slot.value});
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
+
+bool Store::dirty() const {
+    return !impl_->pending.empty();
+}
+
+const fs::path& Store::path() const {
+    return impl_->path;
+}
+
+const std::optional<fs::path>& Store::movedAside() const {
+    return impl_->movedAside;
+}
+
+fs::path Store::defaultDataDir() {
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return fs::path(xdg) / "siegeline";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : "";
+    }
+    return fs::path(home) / ".local" / "share" / "siegeline";
+}
+
+namespace {
+
+std::shared_ptr<Store>& currentSlot() {
+    // The log is touched first so that it is destroyed after this slot: a store flushed at exit
+    // may still need to log.
+    static std::shared_ptr<Store> slot = [] {
+        Log::recent(0);
+        return std::shared_ptr<Store>();
+    }();
+    return slot;
+}
+
+}  // namespace
+
+Store& Store::current() {
+    std::shared_ptr<Store>& slot = currentSlot();
+    if (!slot) slot = std::make_shared<Store>();
+    return *slot;
+}
+
+void Store::setCurrent(std::shared_ptr<Store> store) {
+    currentSlot() = std::move(store);
+}
+
+}  // namespace sl

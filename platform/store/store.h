@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sl {
+
+// The progress store: int32, float and string values by key, held in memory. Reads never
+// touch the disk; save() writes the keys changed since the last save in one transaction.
+class Store {
+public:
+    enum class Type { Int, Float, String };
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    struct Entry {
+        std::string key;
+        Value value;
+        Type type() const { return static_cast<Type>(value.index()); }
+    };
+
+    // An in-memory store with no file: save() only clears the dirty set.
+    Store();
+    // Opens (or creates, owner-only) the SQLite file at `path`, creating its folder. A file
+    // that cannot be opened or read is moved aside under a name that says so, the error is
+    // logged with both paths, and the store starts empty. Never throws for a bad file.
+    explicit Store(const std::filesystem::path& path);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    bool hasKey(std::string_view key) const;
+
+    void setInt(std::string_view key, std::int32_t value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+
+    // Writes what changed since the last save; nothing when nothing changed. Returns false
+    // (and logs) when the write failed; the changes stay pending for the next save.
+    bool save();
+
+    std::vector<Entry> entries() const;  // sorted by key
+    bool dirty() const;
+    const std::filesystem::path& path() const;  // empty for an in-memory store
+    // Where a file that could not be read was moved, if that happened on open.
+    const std::optional<std::filesystem::path>& movedAside() const;
+
+    // The default location: $XDG_DATA_HOME/siegeline (or ~/.local/share/siegeline).
+    static std::filesystem::path defaultDataDir();
+    static constexpr const char* kFileName = "progress.db";
+
+    // The store the game uses. Until one is installed it is an in-memory store.
+    static Store& current();
+    static void setCurrent(std::shared_ptr<Store> store);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sl

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "tests/core/recorder.h"
+
+namespace sl::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Lifecycle : public ::testing::Test {
+protected:
+    Lifecycle() { engine.clock().fixedDeltaTime = 1.0f / 60.0f; }
+    Recorder& add(SceneObject& o, const std::string& label) {
+        return o.addComponent<Recorder>(journal, label);
+    }
+    std::vector<std::string> take() { return std::exchange(journal, {}); }
+
+    std::vector<std::string> journal;  // outlives the engine, which reports into it on teardown
+    Engine engine;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(Lifecycle, CallsFollowTheFrameOrder) {
+    // Built inside a scene under construction: nothing runs until the scene goes live.
+    engine.scenes().add(0, "start", [this](Scene& s) {
+        SceneObject& a = s.createObject("A");
+        add(a, "a");
+        SceneObject& hidden = s.createObject("Hidden");
+        hidden.setActive(false);
+        add(hidden, "h");
+        add(a.createChild("C"), "c");
+    });
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    EXPECT_EQ(take(), (Calls{"a:created", "a:enabled", "c:created", "c:enabled"}));
+
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), (Calls{"a:firstFrame", "c:firstFrame", "a:fixedTick", "c:fixedTick",
+                             "a:frameTick", "c:frameTick", "a:lateTick", "c:lateTick"}));
+
+    // An object built hidden is created when it is first shown, and starts in the next frame.
+    engine.find("/Hidden")->setActive(true);
+    EXPECT_EQ(take(), (Calls{"h:created", "h:enabled"}));
+    engine.clock().fixedDeltaTime = 1.0f;  // no fixed step this frame
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), (Calls{"h:firstFrame", "a:frameTick", "c:frameTick", "h:frameTick",
+                             "a:lateTick", "c:lateTick", "h:lateTick"}));
+
+    // Hiding a parent disables the whole subtree; a hidden object gets no ticks.
+    engine.find("/A")->setActive(false);
+    EXPECT_EQ(take(), (Calls{"a:disabled", "c:disabled"}));
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), (Calls{"h:frameTick", "h:lateTick"}));
+    engine.find("/A")->setActive(true);
+    EXPECT_EQ(take(), (Calls{"a:enabled", "c:enabled"}));  // created only once
+
+    // Destruction is deferred to the end of the frame and takes the children along.
+    engine.destroy(*engine.find("/A"));
+    engine.frame(kFrame);
+    EXPECT_EQ(take(),
+              (Calls{"a:frameTick", "c:frameTick", "h:frameTick", "a:lateTick", "c:lateTick",
+                     "h:lateTick", "a:disabled", "c:disabled", "a:destroyed", "c:destroyed"}));
+    EXPECT_EQ(engine.find("/A"), nullptr);
+}
+
+TEST_F(Lifecycle, ComponentsAddedDuringPassesStartWhenTheRulesSay) {
+    engine.clock().fixedDeltaTime = 1.0f;
+    SceneObject& root = engine.createObject("Root");
+    Recorder& r = add(root, "r");
+    take();
+    bool spawnedInTick = false;
+    // Made active during the first-frame pass: starts in the same pass.
+    r.onFirstFrame = [&] { add(engine.createObject("Early"), "early"); };
+    // Made during a frame tick: starts in the next frame.
+    r.onFrameTick = [&] {
+        if (spawnedInTick) return;
+        spawnedInTick = true;
+        add(engine.createObject("Late"), "late");
+    };
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), (Calls{"r:firstFrame", "early:created", "early:enabled", "early:firstFrame",
+                             "r:frameTick", "late:created", "late:enabled", "early:frameTick",
+                             "r:lateTick", "early:lateTick"}));
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), (Calls{"late:firstFrame", "r:frameTick", "early:frameTick", "late:frameTick",
+                             "r:lateTick", "early:lateTick", "late:lateTick"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentWaitsForItsFirstFrame) {
+    engine.clock().fixedDeltaTime = 1.0f;
+    SceneObject& o = engine.createObject("O");
+    Recorder& r = add(o, "r");
+    r.setEnabled(false);
+    EXPECT_EQ(take(), (Calls{"r:created", "r:enabled", "r:disabled"}));
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), Calls{});  // no first frame while disabled
+    r.setEnabled(true);
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), (Calls{"r:enabled", "r:firstFrame", "r:frameTick", "r:lateTick"}));
+}
+
+class Thrower : public Component {
+public:
+    int ticks = 0;
+    Ref<SceneObject> target;
+
+protected:
+    void frameTick() override {
+        ++ticks;
+        target->setActive(true);  // empty: throws a missing-reference error every frame
+    }
+};
+
+TEST_F(Lifecycle, ErrorInsideACallIsLoggedOnceAndEndsOnlyThatCall) {
+    Log::clear();
+    SceneObject& o = engine.createObject("Broken");
+    Thrower& t = o.addComponent<Thrower>();
+    Recorder& after = add(engine.createObject("After"), "after");
+    (void)after;
+    engine.runFrames(3, kFrame);
+    EXPECT_EQ(t.ticks, 3);
+    EXPECT_EQ(engine.errorCount(), 3u);
+    int lines = 0;
+    for (auto& line : Log::recent()) {
+        if (line.text.find("Thrower.frameTick on /Broken") != std::string::npos) ++lines;
+    }
+    EXPECT_EQ(lines, 1);
+    int afterTicks = 0;
+    for (auto& j : journal)
+        afterTicks += j == "after:frameTick";
+    EXPECT_EQ(afterTicks, 3);
+}
+
+TEST_F(Lifecycle, FindsComponentsAndObjects) {
+    SceneObject& root = engine.createObject("Root");
+    SceneObject& a = root.createChild("A");
+    SceneObject& a1 = a.createChild("A1");
+    SceneObject& b = root.createChild("B");
+    add(a1, "a1");
+    add(b, "b");
+    add(root, "root");
+    a1.setTag("Enemy");
+    b.setTag("Enemy");
+    // Object first, then depth-first.
+    EXPECT_EQ(root.getComponentInChildren<Recorder>(), root.getComponent<Recorder>());
+    auto all = root.getComponentsInChildren<Recorder>();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(&all[1]->object(), &a1);
+    EXPECT_EQ(&all[2]->object(), &b);
+    a.setActive(false);
+    EXPECT_EQ(root.getComponentsInChildren<Recorder>().size(), 2u);
+    EXPECT_EQ(root.getComponentsInChildren<Recorder>(true).size(), 3u);
+    EXPECT_EQ(engine.findObjectsWithTag("Enemy"), (std::vector<SceneObject*>{&b}));
+    EXPECT_EQ(engine.find("/Root/A/A1"), &a1);
+    EXPECT_EQ(engine.find("/Root/Missing"), nullptr);
+    EXPECT_EQ(a1.path(), "/Root/A/A1");
+}
+
+TEST_F(Lifecycle, TemplatesAreBuiltWholeThenPlaced) {
+    std::vector<std::string> seen;
+    auto enemy = makeTemplate("Enemy", [&](SceneObject& root) {
+        root.setTag("Enemy");
+        add(root, "enemy");
+        root.createChild("Head").setLayer(13);
+        seen.push_back("built " + std::to_string(journal.size()));
+    });
+    engine.templates().add("WarZone_NPC/Enemy", enemy);
+    engine.templates().add("WarZone_NPC/Other", makeTemplate("Other", [](SceneObject&) {}));
+    engine.templates().add("Elsewhere/Thing", makeTemplate("Thing", [](SceneObject&) {}));
+    EXPECT_EQ(engine.templates().loadAll("WarZone_NPC").size(), 2u);
+    EXPECT_EQ(engine.templates().get("Nope"), nullptr);
+
+    SceneObject& holder = engine.createObject("Holder");
+    holder.transform().setPosition({10, 0, 0});
+    SceneObject& e = engine.instantiate(enemy, {1, 2, 3}, Quat::euler(0, 90, 0), &holder);
+    EXPECT_EQ(seen, (std::vector<std::string>{"built 0"}));  // no lifecycle call while building
+    EXPECT_EQ(take(), (Calls{"enemy:created", "enemy:enabled"}));
+    EXPECT_EQ(e.parent(), &holder);
+    EXPECT_NEAR(e.transform().position().x, 1, 1e-5);
+    EXPECT_NEAR(e.transform().localPosition().x, -9, 1e-5);
+    EXPECT_NEAR(e.transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(e.find("Head")->layer(), 13);
+    EXPECT_THROW(engine.instantiate(nullptr, {}, {}), MissingReference);
+}
+
+}  // namespace
+}  // namespace sl::test
