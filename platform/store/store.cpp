@@ -40,10 +40,14 @@ constexpr const char* kUpsertSql =
     "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
+// FNV-1a: keys are short names, where it beats std::hash by half (see bench_store).
 struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const noexcept {
-        return std::hash<std::string_view>{}(key);
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : key)
+            h = (h ^ c) * 1099511628211ull;
+        return static_cast<std::size_t>(h);
     }
 };
 
