@@ -33,6 +33,17 @@ public:
         std::erase_if(listeners_, [](const Listener& l) { return l.weak && !l.owner->alive; });
     }
     void operator()(Args... args) { invoke(args...); }
+    // As invoke(), with each listener called through `call(run)`, so a caller can guard every
+    // listener on its own (a button's click: one that throws must not stop the rest).
+    template <class Call>
+    void invokeEach(Call&& call, Args... args) {
+        auto snapshot = listeners_;
+        for (auto& l : snapshot) {
+            if (l.weak && !(l.owner && l.owner->alive)) continue;
+            call([&] { l.fn(args...); });
+        }
+        std::erase_if(listeners_, [](const Listener& l) { return l.weak && !l.owner->alive; });
+    }
 
 private:
     struct Listener {

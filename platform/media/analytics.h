@@ -1,0 +1,100 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sl {
+
+// The analytics client: event names, with the time they happened, appended as JSON lines
+// ({"name":"...","time":...}) to analytics.jsonl in the data folder. Events carry no personal
+// data. logEvent never waits for the disk: a writer thread does the writing, in order.
+class AnalyticsClient {
+public:
+    enum class Status {
+        Available = 0,
+        UnavailableDisabled,
+        UnavailableInvalid,
+        UnavailableMissing,
+        UnavailablePermission,
+        UnavailableUpdating,
+        UnavailableUpdaterequired,
+        UnavailableOther
+    };
+
+    // The client's default application object; empty until handed out by defaultApp().
+    struct AppHandle {
+        std::string name;
+        bool empty() const { return name.empty(); }
+        explicit operator bool() const { return !empty(); }
+        bool operator==(const AppHandle&) const = default;
+    };
+
+    static AnalyticsClient& instance();
+
+    AnalyticsClient();
+    ~AnalyticsClient();
+    AnalyticsClient(const AnalyticsClient&) = delete;
+    AnalyticsClient& operator=(const AnalyticsClient&) = delete;
+
+    // Checks on a worker thread that events can be kept (enabled, data folder writable) and
+    // calls `done` there with the result.
+    void checkPrerequisites(std::function<void(Status)> done);
+    // Tests: the status every later check reports; nullopt checks for real again.
+    void forceStatus(std::optional<Status> status);
+    // Waits for the checks started so far.
+    void waitForChecks();
+
+    AppHandle defaultApp() const { return AppHandle{"siegeline"}; }
+
+    // Queues the event; dropped while analytics is off.
+    void logEvent(std::string name);
+    // Waits until every event queued so far is written (tests, shutdown).
+    void flush();
+
+    void setEnabled(bool enabled);
+    bool enabled() const;
+    // Where events go; empty means analytics.jsonl in the data folder.
+    void setSinkPath(std::filesystem::path path);
+    std::filesystem::path sinkPath() const;
+
+    // Tests: holds the writer back until released, to see that logEvent does not write.
+    void holdWriter(bool hold);
+
+private:
+    struct Queued {
+        std::string name;
+        long long timeMs;
+    };
+    void writerLoop();
+    void ensureWriter();
+    Status check() const;
+    std::filesystem::path resolvedPath() const;
+    void write(const std::vector<Queued>& batch, const std::filesystem::path& path);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable drained_;
+    std::deque<Queued> queue_;
+    bool writing_ = false;
+    bool held_ = false;
+    bool stopping_ = false;
+    bool enabled_ = true;
+    bool warnedNoPath_ = false;
+    std::optional<Status> forced_;
+    std::filesystem::path sink_;
+    std::thread writer_;
+
+    std::mutex checksMutex_;
+    std::vector<std::thread> checks_;
+};
+
+const char* statusName(AnalyticsClient::Status status);
+
+}  // namespace sl
