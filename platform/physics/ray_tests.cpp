@@ -1,0 +1,213 @@
+#include "platform/physics/ray_tests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace sl {
+
+bool rayBox(const btVector3& from, const btVector3& delta, const btVector3& halfExtents,
+            btScalar& fraction, btVector3& normal) {
+    btScalar enter = -BT_LARGE_FLOAT;
+    btScalar leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar h = halfExtents[i];
+        if (std::abs(delta[i]) < btScalar(1e-12)) {
+            if (std::abs(from[i]) > h) return false;  // parallel to the slab and outside it
+            continue;
+        }
+        const btScalar inverse = btScalar(1) / delta[i];
+        btScalar into = (-h - from[i]) * inverse;
+        btScalar outOf = (h - from[i]) * inverse;
+        if (into > outOf) std::swap(into, outOf);
+        if (into > enter) {
+            enter = into;
+            axis = i;
+        }
+        leave = std::min(leave, outOf);
+        if (enter > leave) return false;
+    }
+    if (axis < 0 || enter < 0 || enter > 1) return false;
+    fraction = enter;
+    normal.setZero();
+    normal[axis] = delta[axis] > 0 ? btScalar(-1) : btScalar(1);
+    return true;
+}
+
+bool raySphere(const btVector3& from, const btVector3& delta, btScalar radius, btScalar& fraction,
+               btVector3& normal) {
+    const btScalar a = delta.length2();
+    const btScalar b = from.dot(delta);
+    const btScalar c = from.length2() - radius * radius;
+    if (c < 0 || a <= 0) return false;
+    const btScalar discriminant = b * b - a * c;
+    if (discriminant < 0) return false;
+    const btScalar t = (-b - std::sqrt(discriminant)) / a;
+    if (t < 0 || t > 1) return false;
+    fraction = t;
+    normal = (from + delta * t) / radius;
+    return true;
+}
+
+bool rayCapsule(const btVector3& from, const btVector3& delta, btScalar radius, btScalar halfHeight,
+                btScalar& fraction, btVector3& normal) {
+    // Inside: closer to the segment than the radius.
+    const btScalar along = std::clamp(from.y(), -halfHeight, halfHeight);
+    if ((from - btVector3(0, along, 0)).length2() < radius * radius) return false;
+
+    // The first entry into a union of convex pieces is the earliest entry into any of them.
+    bool hit = false;
+    btScalar best = 2;
+    const btScalar a = delta.x() * delta.x() + delta.z() * delta.z();
+    if (a > btScalar(1e-12)) {
+        const btScalar b = from.x() * delta.x() + from.z() * delta.z();
+        const btScalar c = from.x() * from.x() + from.z() * from.z() - radius * radius;
+        const btScalar discriminant = b * b - a * c;
+        if (discriminant >= 0) {
+            const btScalar t = (-b - std::sqrt(discriminant)) / a;
+            const btScalar y = from.y() + delta.y() * t;
+            if (t >= 0 && t <= 1 && std::abs(y) <= halfHeight) {
+                hit = true;
+                best = t;
+                const btVector3 p = from + delta * t;
+                normal = btVector3(p.x(), 0, p.z()) / radius;
+            }
+        }
+    }
+    for (btScalar end : {halfHeight, -halfHeight}) {
+        btScalar t;
+        btVector3 n;
+        if (raySphere(from - btVector3(0, end, 0), delta, radius, t, n) && t < best) {
+            hit = true;
+            best = t;
+            normal = n;
+        }
+    }
+    if (hit) fraction = best;
+    return hit;
+}
+
+namespace {
+
+// The exact test for one shape placed in the world. False also for shapes it does not know.
+bool rayShape(const btCollisionShape& shape, const btTransform& placed, const btVector3& from,
+              const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const btVector3 localFrom = placed.invXform(from);
+    const btVector3 delta = placed.getBasis().transpose() * (to - from);
+    bool hit = false;
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            hit = rayBox(localFrom, delta,
+                         static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), fraction,
+                         normal);
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = raySphere(localFrom, delta, static_cast<const btSphereShape&>(shape).getRadius(),
+                            fraction, normal);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            hit = rayCapsule(localFrom, delta, capsule.getRadius(), capsule.getHalfHeight(),
+                             fraction, normal);
+            break;
+        }
+        default:
+            return false;
+    }
+    if (hit) normal = placed.getBasis() * normal;
+    return hit;
+}
+
+class ExactRayWalk final : public btBroadphaseRayCallback {
+public:
+    ExactRayWalk(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                 btCollisionWorld::RayResultCallback& result)
+        : world_(world), result_(result), from_(from), to_(to) {
+        btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape& shape = *object->getCollisionShape();
+        if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            walkCompound(*object, static_cast<const btCompoundShape&>(shape));
+        } else if (isExact(shape)) {
+            report(*object, shape, object->getWorldTransform(), nullptr);
+        } else {
+            btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+            from.setOrigin(from_);
+            to.setOrigin(to_);
+            world_.rayTestSingle(from, to, object, &shape, object->getWorldTransform(), result_);
+        }
+        return true;
+    }
+
+private:
+    static bool isExact(const btCollisionShape& shape) {
+        int type = shape.getShapeType();
+        return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
+               type == CAPSULE_SHAPE_PROXYTYPE;
+    }
+
+    void report(const btCollisionObject& object, const btCollisionShape& shape,
+                const btTransform& placed, btCollisionWorld::LocalShapeInfo* part) {
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (!rayShape(shape, placed, from_, to_, fraction, normal)) return;
+        if (fraction >= result_.m_closestHitFraction) return;
+        btCollisionWorld::LocalRayResult local(&object, part, normal, fraction);
+        result_.addSingleResult(local, true);
+    }
+
+    // A body's parts, visited through the compound's own tree as Bullet visits them, so
+    // that every hit comes in Bullet's order. The hit names its part (the child index).
+    void walkCompound(const btCollisionObject& object, const btCompoundShape& compound) {
+        struct Parts final : btDbvt::ICollide {
+            Parts(ExactRayWalk& w, const btCollisionObject& o, const btCompoundShape& c)
+                : walk(w), object(o), compound(c) {}
+            void Process(const btDbvtNode* leaf) override { part(leaf->dataAsInt); }
+            void part(int index) {
+                btCollisionWorld::LocalShapeInfo info;
+                info.m_shapePart = -1;
+                info.m_triangleIndex = index;
+                const btCollisionShape& child = *compound.getChildShape(index);
+                if (!isExact(child)) return;
+                walk.report(object, child,
+                            object.getWorldTransform() * compound.getChildTransform(index), &info);
+            }
+            ExactRayWalk& walk;
+            const btCollisionObject& object;
+            const btCompoundShape& compound;
+        } parts(*this, object, compound);
+        if (const btDbvt* tree = compound.getDynamicAabbTree(); tree && tree->m_root) {
+            const btTransform& placed = object.getWorldTransform();
+            btDbvt::rayTest(tree->m_root, placed.invXform(from_), placed.invXform(to_), parts);
+        } else {
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                parts.part(i);
+        }
+    }
+
+    btCollisionWorld& world_;
+    btCollisionWorld::RayResultCallback& result_;
+    btVector3 from_, to_;
+};
+
+}  // namespace
+
+void rayTestExact(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& result) {
+    ExactRayWalk walk(world, from, to, result);
+    world.getBroadphase()->rayTest(from, to, walk);
+}
+
+}  // namespace sl

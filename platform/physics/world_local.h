@@ -1,0 +1,246 @@
+#pragma once
+
+// Inside the physics module only: the Bullet side of colliders, rigid bodies and the world.
+// Nothing outside platform/physics includes this (tests and benchmarks of the module may).
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+
+namespace sl {
+
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+// Position, rotation and scale as the transforms give them; what a sync compares with.
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+    bool operator==(const Pose&) const = default;
+    bool finite() const;
+};
+inline Pose worldPose(const Transform& t) {
+    // A root object's world pose is its local one; most level geometry is made of roots.
+    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+    return {t.position(), t.rotation(), t.lossyScale()};
+}
+// The pose of a collider's object relative to the body's object (see world_registry.cpp).
+Pose relativePose(const Transform& collider, const Transform& bodyObject);
+// Where a collider's shape sits, from its pose and its centre offset.
+btTransform placement(const Pose& pose, Vec3 center);
+// The Bullet shape of a collider at a world scale. Sizes that are not positive give a tiny
+// shape and clear `usableSizes`.
+std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldScale,
+                                             bool& usableSizes);
+
+// Full syncs without a move before a collider that moved stops being checked at every query.
+constexpr int kRestlessSyncs = 120;
+// A new collider is let go sooner, once a couple of full syncs have seen it stay put.
+constexpr int kNewColliderQuietSyncs = kRestlessSyncs - 2;
+
+// What a Bullet collision object stands for (its user pointer): one collider on its own, or a
+// rigid body carrying the colliders attached to it.
+struct WorldEntry {
+    virtual ~WorldEntry() = default;
+    // The collider a query hit; childIndex is the compound child, -1 for a single shape.
+    virtual Collider* colliderAt(int childIndex) const = 0;
+    // The body, when this is a body rather than a collider on its own.
+    virtual RigidBody::Body* asBody() { return nullptr; }
+
+    int layer = 0;            // decides which pairs the broadphase makes
+    LayerMask rayLayers = 0;  // the layers of every collider it carries, for query filters
+    bool trigger = false;
+    bool dynamic = false;
+    std::uint64_t movedAt = 0;  // the fixed step whose trigger reports must look at it again
+};
+
+struct Collider::Body final : WorldEntry {
+    Body(Collider& c, PhysicsWorld::Impl& w, std::uint64_t registrationOrder)
+        : collider(c),
+          object(c.object()),
+          transform(c.object().transform()),
+          world(w),
+          order(registrationOrder) {}
+    ~Body() override;
+    Collider* colliderAt(int) const override { return &collider; }
+
+    Collider& collider;
+    SceneObject& object;  // the collider's, kept at hand for the syncs
+    Transform& transform;
+    PhysicsWorld::Impl& world;
+    const std::uint64_t order;  // registration order: trigger reports go in this order
+
+    // What the Bullet side was built from.
+    ColliderShape shapeKey;
+    Vec3 center;
+    // On its own: the world pose. Attached: the pose relative to the body's object, with the
+    // world scale.
+    Pose pose;
+    std::unique_ptr<btCollisionShape> shape;
+
+    // On its own (every trigger, every static collider): its collision object, a ghost for
+    // triggers.
+    std::unique_ptr<btCollisionObject> alone;
+    // Attached: the body whose compound shape holds it, and its child index there.
+    RigidBody::Body* owner = nullptr;
+    int childIndex = -1;
+
+    std::size_t slot = 0;  // index in the world's collider list
+    // Checked at every query, not only once a pass. A new collider is, for a while: a
+    // template is placed right after it enters the world.
+    bool restless = true;
+    int quietSyncs = kNewColliderQuietSyncs;  // full syncs since it last moved
+    bool reportedBadShape = false;
+    bool reportedBadPose = false;
+
+    // A trigger: the colliders inside it, by registration order, and the body it rides on.
+    std::vector<Collider::Body*> inside;
+    Ref<RigidBody> host;
+};
+
+struct RigidBody::Body final : WorldEntry {
+    Body(RigidBody& rb, PhysicsWorld::Impl& w);
+    ~Body() override;
+    Collider* colliderAt(int childIndex) const override;
+    RigidBody::Body* asBody() override { return this; }
+
+    RigidBody& rigidBody;
+    PhysicsWorld::Impl& world;
+    btCompoundShape compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider::Body*> children;  // by child index in the compound
+
+    Pose pose;                // last read from or written to the transform (scale unused)
+    bool shapeMoved = false;  // a part moved on the body: bounds and mass are due
+
+    // The settings last handed to Bullet.
+    bool kinematic = false;
+    float mass = 1;
+    bool useGravity = true;
+    float drag = -1;
+    float angularDrag = -1;
+    bool freezeRotation = false;
+    bool reportedBadMass = false;
+    bool reportedBadPose = false;
+};
+
+// Which pairs the broadphase keeps: the layer matrix, no trigger with a trigger, and no pair
+// of two bodies that never move each other (static or kinematic).
+struct PairFilter final : btOverlapFilterCallback {
+    explicit PairFilter(const PhysicsWorld::Impl& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    const PhysicsWorld::Impl& world;
+};
+
+inline WorldEntry* entryOf(const btCollisionObject* o) {
+    return static_cast<WorldEntry*>(o->getUserPointer());
+}
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Engine& engine);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // --- registration (world_registry.cpp) ---
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(RigidBody& rb);
+    void removeBody(RigidBody& rb);
+    void place(Collider::Body& b);
+    void placeAlone(Collider::Body& b);
+    void attach(Collider::Body& b, RigidBody::Body& owner);
+    void detach(Collider::Body& b);
+    void rebuildShape(Collider::Body& b);
+    void bodyShapeChanged(RigidBody::Body& b);
+    void applyMass(RigidBody::Body& b);
+    void applySettings(RigidBody::Body& b, bool first);
+    void applyKind(RigidBody::Body& b, bool kinematic);
+    // Re-inserts an entry into the broadphase so that its pairs follow new filter settings.
+    void refreshPairs(btCollisionObject& object);
+
+    // --- transforms to Bullet and back (world_sync.cpp) ---
+    // Before a step: every collider and body.
+    void syncAll();
+    // Before a query: everything once per frame pass, else what moved lately.
+    void syncForQuery();
+    void writeBack();
+    // Each returns whether the entry moved or changed.
+    bool syncCollider(Collider::Body& b);
+    bool syncBody(RigidBody::Body& b);
+    void flushBodyShapes();
+    void updateAlone(Collider::Body& b, bool reshaped, bool relayered);
+    void updateAttached(Collider::Body& b, bool reshaped);
+    void reregisterFlipped();
+
+    // --- trigger volumes (trigger_reports.cpp) ---
+    void updateTriggers();
+    void deliverTriggerReports();
+    void forgetInTriggers(Collider::Body& b);
+    void updateTrigger(Collider::Body& t);
+
+    bool layersCollide(int a, int b) const { return (layerMatrix[a] & layerBit(b)) != 0; }
+    // A ray end that stays in float range for an infinite distance: just past every object.
+    float reachFrom(Vec3 origin, float maxDistance) const;
+    // The stamp that a move made now gets (see WorldEntry::movedAt).
+    std::uint64_t moveStamp() const { return inStep ? step : step + 1; }
+    void logOnce(bool& reported, const std::string& text);
+
+    Engine& engine;
+    std::array<LayerMask, 32> layerMatrix;
+
+    // Declared before the Bullet world, which keeps pointers to them until it is gone.
+    PairFilter pairFilter;
+    btGhostPairCallback ghostPairs;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+
+    std::vector<Collider::Body*> colliders;  // every registered collider, any order
+    std::vector<Collider::Body*> triggers;   // registered triggers, by registration order
+    std::vector<Collider::Body*> restless;   // colliders that moved lately or are new
+    std::vector<RigidBody::Body*> bodies;    // registered bodies, by registration order
+    std::vector<Collider*> flipped;          // colliders whose trigger flag changed
+    std::vector<Collider::Body*> scratch;    // a trigger's new contents while it is updated
+    std::uint64_t nextOrder = 1;
+
+    std::uint64_t step = 0;  // fixed steps begun
+    bool inStep = false;
+    // The frame and pass of the last full sync made for a query.
+    std::int64_t syncedFrame = -1;
+    Engine::Pass syncedPass = Engine::Pass::Idle;
+    bool synced = false;
+    bool reportedBadMove = false;
+    bool reportedBadLayer = false;
+
+    struct TriggerReport {
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+        bool enter;
+    };
+    std::vector<TriggerReport> reports;
+};
+
+}  // namespace sl

@@ -1,0 +1,394 @@
+// Colliders and rigid bodies entering and leaving the Bullet world.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/physics/world_local.h"
+
+namespace sl {
+namespace {
+
+constexpr float kMinExtent = 1e-3f;
+constexpr float kBoxMargin = 0.04f;  // Bullet's default; thin boxes get a smaller one
+constexpr float kMinMass = 1e-3f;
+
+bool usable(float v) {
+    return std::isfinite(v) && v > 0;
+}
+
+float largest(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
+
+}  // namespace
+
+bool Pose::finite() const {
+    for (float v : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
+                    rotation.w, scale.x, scale.y, scale.z}) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
+// Where a collider's shape sits: its pose, moved by the scaled centre offset.
+btTransform placement(const Pose& pose, Vec3 center) {
+    Vec3 origin = pose.position + pose.rotation * scale(pose.scale, center);
+    return btTransform(toBt(pose.rotation), toBt(origin));
+}
+
+// The pose of a collider's object relative to the body's object, from the local transforms
+// in between, so that it does not drift as the body moves. Positions are scaled by the
+// body's scale (Bullet bodies have none); the scale is the collider's world scale.
+Pose relativePose(const Transform& collider, const Transform& bodyObject) {
+    Vec3 p{};
+    Quat r{};
+    Vec3 s = Vec3::one();
+    for (const Transform* t = &collider; t && t != &bodyObject; t = t->parent()) {
+        p = t->localPosition() + t->localRotation() * scale(t->localScale(), p);
+        r = t->localRotation() * r;
+        s = scale(t->localScale(), s);
+    }
+    Vec3 bodyScale = bodyObject.lossyScale();
+    return {scale(bodyScale, p), r.normalized(), scale(bodyScale, s)};
+}
+
+std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldScale,
+                                             bool& usableSizes) {
+    Vec3 k{std::abs(worldScale.x), std::abs(worldScale.y), std::abs(worldScale.z)};
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            usableSizes = usable(s.size.x) && usable(s.size.y) && usable(s.size.z) && usable(k.x) &&
+                          usable(k.y) && usable(k.z);
+            Vec3 half = scale(s.size, k) * 0.5f;
+            half = {std::max(half.x, kMinExtent), std::max(half.y, kMinExtent),
+                    std::max(half.z, kMinExtent)};
+            if (!usableSizes) half = {kMinExtent, kMinExtent, kMinExtent};
+            auto box = std::make_unique<btBoxShape>(toBt(half));
+            float thinnest = std::min({half.x, half.y, half.z});
+            box->setMargin(std::min(kBoxMargin, thinnest * 0.5f));
+            return box;
+        }
+        case ColliderShape::Kind::Sphere: {
+            float k3 = std::max({k.x, k.y, k.z});
+            usableSizes = usable(s.radius) && usable(k3);
+            float r = usableSizes ? std::max(s.radius * k3, kMinExtent) : kMinExtent;
+            return std::make_unique<btSphereShape>(r);
+        }
+        case ColliderShape::Kind::Capsule: {
+            float kr = largest(k.x, k.z);
+            usableSizes = usable(s.radius) && usable(kr) && usable(k.y) && std::isfinite(s.height);
+            float r = usableSizes ? std::max(s.radius * kr, kMinExtent) : kMinExtent;
+            float h = usableSizes ? s.height * k.y : 0;
+            return std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
+        }
+    }
+    usableSizes = false;
+    return std::make_unique<btSphereShape>(kMinExtent);
+}
+
+void PhysicsWorld::Impl::logOnce(bool& reported, const std::string& text) {
+    if (reported) return;
+    reported = true;
+    Log::error(text);
+}
+
+// --- colliders -------------------------------------------------------------------------------
+
+namespace {
+
+// The nearest rigid body on the collider's object or an ancestor; a collider attaches to it
+// while that body is in the world.
+RigidBody* nearestRigidBody(const Collider& c) {
+    return c.object().getComponentInParent<RigidBody>();
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::rebuildShape(Collider::Body& b) {
+    bool ok = true;
+    auto shape = buildShape(b.shapeKey, b.pose.scale, ok);
+    if (!ok) {
+        logOnce(b.reportedBadShape, "physics: " + b.collider.typeName() + " on " +
+                                        b.collider.object().path() +
+                                        " has a size or scale that is not positive; it is made "
+                                        "tiny until that changes");
+    }
+    b.shape = std::move(shape);
+}
+
+void PhysicsWorld::Impl::placeAlone(Collider::Body& b) {
+    Collider& c = b.collider;
+    b.shapeKey = c.shape();
+    b.center = c.center;
+    b.pose = worldPose(b.transform);
+    rebuildShape(b);
+    std::unique_ptr<btCollisionObject> object;
+    if (b.trigger) {
+        object = std::make_unique<btGhostObject>();
+    } else {
+        object = std::make_unique<btCollisionObject>();
+    }
+    object->setCollisionShape(b.shape.get());
+    object->setWorldTransform(b.pose.finite() ? placement(b.pose, b.center)
+                                              : btTransform::getIdentity());
+    if (!b.pose.finite()) {
+        logOnce(b.reportedBadPose, "physics: " + c.object().path() +
+                                       " has a position, rotation or scale that is not a number");
+    }
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    object->setUserPointer(static_cast<WorldEntry*>(&b));
+    world.addCollisionObject(object.get());
+    // A static collider sleeps: Bullet skips its bounds until a sync finds it moved.
+    object->setActivationState(ISLAND_SLEEPING);
+    b.alone = std::move(object);
+}
+
+void PhysicsWorld::Impl::attach(Collider::Body& b, RigidBody::Body& owner) {
+    Collider& c = b.collider;
+    b.shapeKey = c.shape();
+    b.center = c.center;
+    b.pose = relativePose(b.transform, owner.rigidBody.transform());
+    rebuildShape(b);
+    owner.compound.addChildShape(placement(b.pose, b.center), b.shape.get());
+    b.owner = &owner;
+    b.childIndex = static_cast<int>(owner.children.size());
+    owner.children.push_back(&b);
+    owner.rayLayers |= layerBit(b.layer);
+    bodyShapeChanged(owner);
+}
+
+void PhysicsWorld::Impl::detach(Collider::Body& b) {
+    if (b.alone) {
+        world.removeCollisionObject(b.alone.get());
+        b.alone.reset();
+    }
+    if (RigidBody::Body* owner = b.owner) {
+        // Bullet fills the gap with the last child; the list follows it.
+        int i = b.childIndex;
+        owner->compound.removeChildShapeByIndex(i);
+        owner->children[i] = owner->children.back();
+        owner->children.pop_back();
+        if (i < static_cast<int>(owner->children.size())) owner->children[i]->childIndex = i;
+        owner->compound.recalculateLocalAabb();
+        owner->rayLayers = 0;
+        for (Collider::Body* child : owner->children)
+            owner->rayLayers |= layerBit(child->layer);
+        b.owner = nullptr;
+        b.childIndex = -1;
+        bodyShapeChanged(*owner);
+    }
+    b.shape.reset();
+}
+
+// Puts a registered collider where it belongs now: on the nearest body in the world, else on
+// its own.
+void PhysicsWorld::Impl::place(Collider::Body& b) {
+    RigidBody::Body* owner = nullptr;
+    if (!b.trigger) {
+        if (RigidBody* rb = nearestRigidBody(b.collider)) owner = handle(*rb).get();
+    }
+    if (owner) {
+        attach(b, *owner);
+    } else {
+        placeAlone(b);
+    }
+    b.movedAt = moveStamp();
+}
+
+void PhysicsWorld::Impl::addCollider(Collider& c) {
+    auto& slot = handle(c);
+    if (slot) return;
+    slot = std::make_unique<Collider::Body>(c, *this, nextOrder++);
+    Collider::Body& b = *slot;
+    b.trigger = c.isTrigger;
+    b.layer = c.object().layer();
+    b.rayLayers = layerBit(b.layer);
+    b.slot = colliders.size();
+    colliders.push_back(&b);
+    restless.push_back(&b);
+    if (b.trigger) {
+        b.host = Ref<RigidBody>(nearestRigidBody(c));
+        triggers.push_back(&b);  // orders only grow: the list stays in registration order
+    }
+    place(b);
+}
+
+void PhysicsWorld::Impl::removeCollider(Collider& c) {
+    auto& slot = handle(c);
+    if (!slot) return;
+    Collider::Body& b = *slot;
+    forgetInTriggers(b);
+    detach(b);
+    colliders[b.slot] = colliders.back();
+    colliders[b.slot]->slot = b.slot;
+    colliders.pop_back();
+    if (b.restless) std::erase(restless, &b);
+    slot.reset();
+}
+
+Collider::Body::~Body() = default;
+
+// --- rigid bodies ----------------------------------------------------------------------------
+
+RigidBody::Body::Body(RigidBody& rb, PhysicsWorld::Impl& w) : rigidBody(rb), world(w) {}
+
+RigidBody::Body::~Body() = default;
+
+Collider* RigidBody::Body::colliderAt(int childIndex) const {
+    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return nullptr;
+    return &children[childIndex]->collider;
+}
+
+// Mass, inertia and bounds follow the compound shape.
+void PhysicsWorld::Impl::bodyShapeChanged(RigidBody::Body& b) {
+    if (!b.kinematic) applyMass(b);
+    if (b.body->getBroadphaseHandle()) world.updateSingleAabb(b.body.get());
+    b.movedAt = moveStamp();
+}
+
+void PhysicsWorld::Impl::applyMass(RigidBody::Body& b) {
+    btRigidBody& body = *b.body;
+    if (b.kinematic) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (b.compound.getNumChildShapes() > 0) {
+            b.compound.calculateLocalInertia(b.mass, inertia);
+        } else {
+            // A body without colliders turns like a small ball.
+            float i = 0.4f * b.mass * 0.25f;
+            inertia.setValue(i, i, i);
+        }
+        body.setMassProps(b.mass, inertia);
+    }
+    body.updateInertiaTensor();
+}
+
+namespace {
+
+// Drag slows a body by e^-drag a second; Bullet's damping is the part of its speed lost a
+// second.
+float damping(float drag) {
+    return std::isfinite(drag) && drag > 0 ? 1.0f - std::exp(-drag) : 0.0f;
+}
+
+}  // namespace
+
+// Hands the component's settings to Bullet where they changed.
+void PhysicsWorld::Impl::applySettings(RigidBody::Body& b, bool first) {
+    RigidBody& rb = b.rigidBody;
+    btRigidBody& body = *b.body;
+    float mass = rb.mass;
+    if (!(mass >= kMinMass) || !std::isfinite(mass)) {
+        logOnce(b.reportedBadMass, "physics: the rigid body on " + rb.object().path() +
+                                       " has mass " + std::to_string(rb.mass) +
+                                       "; it is simulated with " + std::to_string(kMinMass));
+        mass = kMinMass;
+    }
+    const bool kindChanged = first || rb.isKinematic != b.kinematic;
+    if (kindChanged) applyKind(b, rb.isKinematic);
+    if (kindChanged || mass != b.mass) {
+        b.mass = mass;
+        applyMass(b);
+    }
+    if (kindChanged || rb.useGravity != b.useGravity) {
+        b.useGravity = rb.useGravity;
+        int flags = body.getFlags();
+        body.setFlags(b.useGravity ? flags & ~BT_DISABLE_WORLD_GRAVITY
+                                   : flags | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(b.useGravity && !b.kinematic ? world.getGravity() : btVector3(0, 0, 0));
+        body.activate();
+    }
+    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        body.setDamping(damping(b.drag), damping(b.angularDrag));
+    }
+    if (first || rb.freezeRotation != b.freezeRotation) {
+        b.freezeRotation = rb.freezeRotation;
+        body.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+        if (b.freezeRotation) body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+// Kinematic (follows its transform, pushes) or dynamic (simulated).
+void PhysicsWorld::Impl::applyKind(RigidBody::Body& b, bool kinematic) {
+    btRigidBody& body = *b.body;
+    b.kinematic = kinematic;
+    b.dynamic = !kinematic;
+    const bool inWorld = body.getBroadphaseHandle() != nullptr;
+    // Bullet sorts bodies into static and moving ones when they are added: out and in again.
+    if (inWorld) world.removeRigidBody(&body);
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+    applyMass(b);
+    if (kinematic) {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+    }
+    if (inWorld) world.addRigidBody(&body);
+    b.movedAt = moveStamp();
+}
+
+void PhysicsWorld::Impl::addBody(RigidBody& rb) {
+    auto& slot = handle(rb);
+    if (slot) return;
+    slot = std::make_unique<RigidBody::Body>(rb, *this);
+    RigidBody::Body& b = *slot;
+    b.layer = rb.object().layer();
+    const Transform& t = rb.transform();
+    b.pose = {t.position(), t.rotation(), Vec3::one()};
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &b.compound);
+    if (b.pose.finite())
+        info.m_startWorldTransform = btTransform(toBt(b.pose.rotation), toBt(b.pose.position));
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(static_cast<WorldEntry*>(&b));
+    applySettings(b, true);
+
+    // Colliders already in the world that this body now carries.
+    for (Collider* c : rb.object().getComponentsInChildren<Collider>()) {
+        Collider::Body* cb = handle(*c).get();
+        if (!cb || cb->trigger || nearestRigidBody(*c) != &rb) continue;
+        detach(*cb);
+        attach(*cb, b);
+    }
+    world.addRigidBody(b.body.get());
+    if (b.kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
+    Vec3& v = restingVelocity(rb);
+    if (!b.kinematic && v != Vec3::zero()) b.body->setLinearVelocity(toBt(v));
+    v = Vec3::zero();
+    bodies.push_back(&b);
+    b.movedAt = moveStamp();
+}
+
+void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
+    auto& slot = handle(rb);
+    if (!slot) return;
+    RigidBody::Body& b = *slot;
+    restingVelocity(rb) = b.kinematic ? Vec3::zero() : fromBt(b.body->getLinearVelocity());
+    world.removeRigidBody(b.body.get());
+    std::erase(bodies, &b);
+    // Its colliders stay behind as static ones, unless they are going away with it.
+    std::vector<Collider::Body*> carried = b.children;
+    for (Collider::Body* cb : carried)
+        detach(*cb);
+    slot.reset();  // from here nearestRigidBody() no longer leads to it
+    for (Collider::Body* cb : carried) {
+        if (cb->collider.object().isPendingDestroy()) continue;
+        place(*cb);
+    }
+}
+
+void PhysicsWorld::Impl::refreshPairs(btCollisionObject& object) {
+    if (object.getBroadphaseHandle()) world.refreshBroadphaseProxy(&object);
+}
+
+}  // namespace sl
