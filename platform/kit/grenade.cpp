@@ -1,0 +1,33 @@
+#include "platform/kit/grenade.h"
+
+#include "platform/core/engine.h"
+#include "platform/kit/damage_routing.h"
+
+namespace sl {
+
+void Grenade::firstFrame() {
+    startRoutine(countdown(), "fuse");
+}
+
+Routine Grenade::countdown() {
+    co_await wait(fuse);
+    explode();
+}
+
+void Grenade::explode() {
+    if (exploded_) return;
+    exploded_ = true;
+    Explosion blast;
+    blast.centre = transform().position();
+    blast.radius = blastRadius;
+    blast.damage = blastDamage;
+    blast.force = blastForce;
+    blast.attacker = thrower ? &thrower->transform() : nullptr;
+    blast.byPlayer = byPlayer;
+    blast.source = &object();
+    detonate(engine(), blast);
+    exploded.invoke();
+    engine().destroy(object());
+}
+
+}  // namespace sl

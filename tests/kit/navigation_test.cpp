@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kit/nav_baker.h"
+#include "platform/kit/nav_grid.h"
+#include "platform/kit/simple_enemy_gun.h"
+#include "tests/kit/kit_fixture.h"
+
+namespace sl::test {
+namespace {
+
+constexpr float kRadius = 0.35f;
+
+class Navigation : public KitScene {
+protected:
+    NavGrid& bake() {
+        NavGrid& grid = engine.service<NavGrid>();
+        NavGrid::Settings settings;
+        settings.min = {-15, 0, -15};
+        settings.max = {15, 4, 15};
+        grid.bake(settings);
+        return grid;
+    }
+    // Whether the segment passes through the footprint of a box, grown by `margin`.
+    static bool crosses(Vec3 a, Vec3 b, Vec3 centre, Vec3 size, float margin) {
+        for (int i = 0; i <= 200; ++i) {
+            const Vec3 p = lerp(a, b, static_cast<float>(i) / 200.0f);
+            if (std::abs(p.x - centre.x) < size.x * 0.5f + margin &&
+                std::abs(p.z - centre.z) < size.z * 0.5f + margin)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Navigation, APathGoesRoundAWallWithRoomForTheBody) {
+    floor();
+    const Vec3 wallCentre{-2, 1.5f, 0}, wallSize{16, 3, 0.5f};  // from x = -10 to 6
+    block("Wall", wallCentre, wallSize);
+    NavGrid& grid = bake();
+    const Vec3 from{0, 0, -6}, to{-1, 0, 6};
+
+    const std::vector<Vec3> path = grid.findPath(from, to, kRadius);
+
+    ASSERT_FALSE(path.empty());
+    EXPECT_LT(distance(path.back(), to), 0.01f);
+    Vec3 at = from;
+    for (const Vec3& p : path) {
+        EXPECT_FALSE(crosses(at, p, wallCentre, wallSize, kRadius - 0.01f))
+            << "from (" << at.x << ", " << at.z << ") to (" << p.x << ", " << p.z << ")";
+        at = p;
+    }
+    // Round the open east end, not through the wall; and pulled straight: a few corners only.
+    EXPECT_TRUE(std::any_of(path.begin(), path.end(), [](Vec3 p) { return p.x > 6.3f; }));
+    EXPECT_LE(path.size(), 4u);
+    EXPECT_TRUE(grid.blocked(wallCentre));
+    EXPECT_FALSE(grid.walkable({0, 0, 0.6f}, kRadius));  // beside the wall: too close for the body
+}
+
+TEST_F(Navigation, NoWayThroughAClosedRoomAndTheSameQuestionIsAnsweredFromTheCache) {
+    floor();
+    // A closed box round the goal.
+    block("North", {5, 1.5f, 8}, {6, 3, 0.5f});
+    block("South", {5, 1.5f, 2}, {6, 3, 0.5f});
+    block("East", {8, 1.5f, 5}, {0.5f, 3, 6});
+    block("West", {2, 1.5f, 5}, {0.5f, 3, 6});
+    block("Pillar", {-4, 1.5f, 0}, {2, 3, 2});
+    NavGrid& grid = bake();
+
+    EXPECT_TRUE(grid.findPath({-10, 0, -10}, {5, 0, 5}, kRadius).empty());
+
+    const auto first = grid.findPath({-4, 0, -4}, {-4, 0, 4}, kRadius);
+    const auto searches = grid.stats().searches;
+    const auto second = grid.findPath({-4, 0, -4}, {-4, 0, 4}, kRadius);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(grid.stats().searches, searches);
+    EXPECT_EQ(first.size(), second.size());
+}
+
+TEST_F(Navigation, AZombieThatSeesThePlayerOverCoverRunsRoundItAndAttacks) {
+    floor();
+    // Cover too high to step over, low enough to be seen over.
+    const Vec3 coverCentre{0, 0.55f, 0}, coverSize{16, 1.1f, 0.5f};
+    block("Cover", coverCentre, coverSize);
+    engine.createObject("Navigation").addComponent<NavBaker>();
+    Shooter s = shooter({0, 1.65f, -3});
+    s.character->invulnerable = true;
+    s.player->addComponent<PlayerMovement>();
+    SceneObject& zombie = enemy({0, 0, 8}, true);
+    auto& ai = *zombie.getComponent<EnemyAI>();
+    int attacks = 0;
+    ai.attack.add([&] { ++attacks; });
+
+    NavGrid* grid = nullptr;
+    for (int frame = 0; frame < 60 * 20 && attacks == 0; ++frame) {
+        frames(1);
+        grid = engine.findService<NavGrid>();
+        ASSERT_NE(grid, nullptr);
+        const Vec3 feet = zombie.transform().position();
+        ASSERT_FALSE(grid->blocked(feet))
+            << "frame " << frame << " at (" << feet.x << ", " << feet.z << ")";
+        ASSERT_FALSE(crosses(feet, feet, coverCentre, coverSize, 0)) << "frame " << frame;
+    }
+    EXPECT_GE(attacks, 1);
+    EXPECT_EQ(ai.state(), EnemyAI::State::Attack);
+    EXPECT_LT(distance(zombie.transform().position(), s.player->transform().position()), 2.0f);
+    EXPECT_GT(s.character->hitPoints, 0);  // invulnerable, but it was struck
+    EXPECT_GE(zombie.getComponent<SimpleEnemyGun>()->hitsOnPlayer(), 1);
+}
+
+}  // namespace
+}  // namespace sl::test
