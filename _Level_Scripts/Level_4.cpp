@@ -1,0 +1,12 @@
+#include "_Level_Scripts/Level_4.h"
+
+#include "platform/kit/weapon_behaviour.h"
+
+namespace game {
+
+void Level_4::firstFrame() {
+    if (auto* rifle = sniper->getComponent<sl::WeaponBehaviour>()) rifle->haveWeapon = true;
+    Level_3::firstFrame();
+}
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#include "_Level_Scripts/Story_Levels.h"
+
+#include "_Scripts/GameManager.h"
+#include "platform/core/log.h"
+#include "platform/store/store.h"
+
+namespace game {
+
+sl::Ref<Story_Levels> Story_Levels::instance;
+
+Story_Levels::Story_Levels() {
+    registerRoutine("Completed", [this] { return Completed(); });
+}
+
+void Story_Levels::created() {
+    sl::claimInstance(instance, this);
+}
+
+void Story_Levels::firstFrame() {
+    sl::Store& store = sl::Store::current();
+    // The label shows the number as stored, before seeding and wrapping.
+    if (level) level->text = "Level:" + std::to_string(store.getInt("Level_Number"));
+    if (!store.hasKey("Level_Number")) store.setInt("Level_Number", 1);
+    store.setInt("HeadShot", 0);
+    store.setInt("Kills", 0);
+    chooseEnemyTemplates();
+    // Past the last mission the story starts over; a number of 0 or less names no mission and
+    // is treated the same way.
+    int stored = store.getInt("Level_Number");
+    if (stored > kMissions || stored < 1) store.setInt("Level_Number", 1);
+    if (Objective_Box) Objective_Box->setActive(true);
+    startMission(store.getInt("Level_Number"));
+}
+
+void Story_Levels::chooseEnemyTemplates() {
+    sl::Store& store = sl::Store::current();
+    GameManager* manager = GameManager::instance.get();
+    if (!manager) return;  // the scene's own templates stay
+    if (store.getInt("Zombie_Selected") == 1) {
+        NPCS = manager->ZombiesNPC;
+    } else if (store.getInt("Human_Selected") == 1) {
+        NPCS = manager->HumanNPC;
+    }
+}
+
+void Story_Levels::startMission(int number) {
+    const std::size_t index = static_cast<std::size_t>(number - 1);
+    if (objective_text) {
+        if (index < Level_Objectives.size()) {
+            objective_text->text = Level_Objectives[index];
+        } else {
+            sl::Log::error("Story_Levels: no objective line for mission " + std::to_string(number));
+        }
+    }
+    if (index < Levels.size() && Levels[index]) {
+        Levels[index]->setActive(true);
+    } else {
+        sl::Log::error("Story_Levels: no mission object for mission " + std::to_string(number));
+    }
+    if (index < object().childCount()) {
+        // Only the position: the player keeps facing the way the scene set it up.
+        GameManager::instance->FPS_Player->transform().setPosition(
+            object().child(index).transform().position());
+    } else {
+        sl::Log::error("Story_Levels: no start point for mission " + std::to_string(number));
+    }
+}
+
+void Story_Levels::complete() {
+    GameManager::instance->showHud(false);
+    if (Objective_Complete) Objective_Complete->setActive(true);
+    startRoutine("Completed");
+}
+
+sl::Routine Story_Levels::Completed() {
+    co_await sl::wait(kBannerTime);
+    sl::Store& store = sl::Store::current();
+    store.setInt("Level_Number", store.getInt("Level_Number") + 1);
+    GameManager::instance->Game_Complete();
+}
+
+void Story_Levels::Fail() {
+    GameManager::instance->Game_Fail();
+}
+
+}  // namespace game

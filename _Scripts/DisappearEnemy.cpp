@@ -1,0 +1,45 @@
+#include "_Scripts/DisappearEnemy.h"
+
+#include "_Scripts/GameManager.h"
+#include "_Scripts/Score.h"
+#include "platform/kit/damage_indicator.h"
+#include "platform/kit/world_marker.h"
+#include "platform/store/store.h"
+
+namespace game {
+
+DisappearEnemy::DisappearEnemy() {
+    registerRoutine("destroy", [this] { return destroy(); });
+}
+
+void DisappearEnemy::OnDie() {
+    if (!once) return;
+    sl::Store& store = sl::Store::current();
+    store.setInt("Kills", store.getInt("Kills") + 1);
+    store.setInt("Present_NPCs", store.getInt("Present_NPCs") - 1);
+    startRoutine("destroy");
+    // A kill in a scene without a gameplay controller still pays.
+    if (GameManager::instance) {
+        GameManager::instance->AddScore();
+    } else {
+        Score::Pay(GameManager::kKillReward);
+    }
+    if (auto* marker = object().getComponentInChildren<sl::WorldMarker>()) {
+        marker->setEnabled(false);
+    }
+    once = false;
+}
+
+sl::Routine DisappearEnemy::destroy() {
+    co_await sl::wait(kBodyLifetime);
+    engine().destroy(object());
+}
+
+void DisappearEnemy::OnDamageGive() {
+    sl::DamageIndicator* indicator = sl::DamageIndicator::current();
+    if (!indicator) return;
+    indicator->request(object());
+    indicator->request(object(), sl::Color(1, 0, 0, 1));
+}
+
+}  // namespace game

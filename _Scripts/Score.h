@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/engine.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+// The coin wallet: one per scene that earns, spends or shows coins. The balance lives in the
+// progress store under "HightScore"; the wallet shows it and writes it back every frame.
+class Score : public sl::Component {
+public:
+    std::int32_t score = 0;
+    sl::Ref<sl::Text> scoreText;
+
+    static sl::Ref<Score> _Insatance;
+    // The wallet of the loaded scene: the cached one while it lives, else the first active
+    // wallet found in the scene; nullptr when the scene has none.
+    static Score* Instance();
+
+    void AddScore(int newScoreValue);
+    void MinusScore(int newvalue);
+    void UpdateScore();
+
+    // Pays coins into the scene's wallet, or straight into the store when the scene has no
+    // wallet, so a reward is never lost.
+    static void Pay(int amount);
+
+protected:
+    void firstFrame() override;
+    void frameTick() override;
+};
+
+}  // namespace game

@@ -1,0 +1,261 @@
+#include "enemy/NPCAttack.h"
+
+#include <cmath>
+
+#include "platform/kit/body_part_damage.h"
+#include "platform/kit/camera_control.h"
+#include "platform/kit/damage_indicator.h"
+#include "platform/kit/enemy_ai.h"
+#include "platform/kit/enemy_damage.h"
+#include "platform/kit/player_character.h"
+#include "platform/kit/player_movement.h"
+#include "platform/kit/props.h"
+#include "platform/kit/weapon_effects.h"
+#include "platform/media/animator.h"
+#include "platform/media/audio_source.h"
+
+namespace game {
+namespace {
+
+constexpr float kPointBlank = 2.5f;
+constexpr float kTracerDistance = -3.0f;
+constexpr float kFlashShare = 0.33f;
+constexpr float kShotVolume = 0.8f;
+constexpr int kReloadAnimState = 4;
+
+constexpr int kPropLayer = 0;
+constexpr int kPlayerLayer = 11;
+constexpr int kEnemyLayer = 13;
+constexpr int kLeanLayer = 20;
+
+}  // namespace
+
+NPCAttack::NPCAttack() {
+    registerRoutine("Reload", [this] { return Reload(); });
+}
+
+void NPCAttack::enabled() {
+    findReferences();
+    bulletsLeft = bulletsPerClip;
+    shootStartTime = -2.0f * fireRate;
+}
+
+void NPCAttack::findReferences() {
+    ai_ = object().getComponent<sl::EnemyAI>();
+    effects_ = nullptr;
+    if (ai_ && ai_->player) {
+        if (auto* character = ai_->player->getComponentInChildren<sl::PlayerCharacter>(true)) {
+            if (character->weaponObject) {
+                effects_ = character->weaponObject->getComponentInChildren<sl::WeaponEffects>(true);
+            }
+        }
+    }
+    player_ = nullptr;
+    playerMovement_ = nullptr;
+    if (sl::SceneObject* camera = engine().findWithTag("MainCamera")) {
+        if (auto* control = camera->getComponent<sl::CameraControl>()) {
+            player_ = control->player;
+            if (player_) playerMovement_ = player_->getComponent<sl::PlayerMovement>();
+        }
+    }
+    audio_ = object().getComponent<sl::AudioSource>();
+}
+
+void NPCAttack::Fire() {
+    if (bulletsLeft == 0) return;
+    if (reloading) {
+        shooting = false;
+        return;
+    }
+    if (!shooting) {
+        FireOneShot();
+        shootStartTime = now();
+        shooting = true;
+        doneShooting = false;
+    } else if (shootStartTime + fireRate < now()) {
+        shooting = false;
+    }
+}
+
+bool NPCAttack::targetStillValid() const {
+    if (!ai_) return false;
+    const sl::Transform* target = ai_->target();
+    if (!target) return false;
+    if (target == ai_->playerBody()) return true;
+    if (playerMovement_ && playerMovement_->leanProxy &&
+        target == &playerMovement_->leanProxy->transform()) {
+        return true;
+    }
+    const sl::EnemyAI* other = ai_->targetAI();
+    return other && other->isActiveAndEnabled();
+}
+
+void NPCAttack::frameTick() {
+    if (now() > shootStartTime + fireRate) shooting = false;
+    if (!doneShooting && shotsFired < burstShots + randShotsAmt && targetStillValid()) {
+        Fire();
+        if (!randBurstState) {
+            randShotsAmt = randomShots > 0 ? sl::Random::global().range(randomShots) : 0;
+            randBurstState = true;
+        }
+        return;
+    }
+    shotsFired = 0;
+    doneShooting = true;
+    randBurstState = false;
+}
+
+sl::Vec3 NPCAttack::aimPoint() const {
+    const sl::Vec3 last = ai_->lastVisiblePosition;
+    if (sl::distance(transform().position(), last) <= kPointBlank) return last;
+    sl::Random& random = sl::Random::global();
+    // Drawn anew for x, then y, then z.
+    float x = random.range(-inaccuracy, inaccuracy);
+    float y = random.range(-inaccuracy, inaccuracy);
+    float z = random.range(-inaccuracy, inaccuracy);
+    sl::Vec3 spread = last + sl::Vec3{x, y, z};
+    if (ai_->targetAI()) return spread;
+    if (playerMovement_ && (playerMovement_->crouched() || playerMovement_->prone())) return spread;
+    sl::Vec3 up = player_ ? player_->transform().up() : sl::Vec3::up();
+    return spread + up * ai_->targetEyeHeight;
+}
+
+void NPCAttack::FireOneShot() {
+    // An enemy placed before the AI found its player looks again.
+    if (!effects_ || !playerMovement_) findReferences();
+    targetPos = aimPoint();
+    rayOrigin = transform().position() + sl::Vec3{0, ai_->eyeHeight, 0};
+    sl::Vec3 toTarget = targetPos - rayOrigin;
+    float length = toTarget.length();
+    targetDir = length > 0.00001f ? toTarget / length : sl::Vec3{};
+
+    if (muzzleFlash && effects_) {
+        effects_->bulletTracers(targetDir, muzzleFlash->transform().position(), kTracerDistance, 0,
+                                false);
+    }
+
+    hitObject = false;
+    hits = sl::PhysicsWorld::of(engine()).raycastAll(rayOrigin, targetDir, length, ai_->sightMask);
+    for (const sl::RaycastHit& hit : hits) {
+        // The first hit in query order that is not the shooter itself.
+        if (hit.transform() && hit.transform()->isChildOf(transform())) continue;
+        hitObject = true;
+        handleHit(hit);
+        break;
+    }
+
+    playShotSound();
+    --bulletsLeft;
+    ++shotsFired;
+    mFlashState = true;
+    setEnabled(true);
+    if (bulletsLeft == 0) startRoutine("Reload");
+}
+
+void NPCAttack::handleHit(const sl::RaycastHit& hit) {
+    if (hit.rigidBody) {
+        hit.rigidBody->addForceAtPosition(targetDir * force / (sl::Time::fixedDeltaTime() * 100.0f),
+                                          hit.point);
+    }
+    if (!hit.collider) return;
+    sl::SceneObject& struck = hit.collider->object();
+    int layer = struck.layer();
+    if (layer != kPlayerLayer && layer != kLeanLayer && effects_) {
+        effects_->impactEffects(hit.collider, hit.point, true, isMeleeAttack, hit.normal);
+    }
+    damageAmt = sl::Random::global().range(damage, 2.0f * damage);
+    damageByLayer(struck);
+}
+
+void NPCAttack::damageByLayer(sl::SceneObject& struck) {
+    sl::Transform* self = &transform();
+    sl::Vec3 position = transform().position();
+    bool indicate = false;
+    switch (struck.layer()) {
+        case kPropLayer:
+            if (auto* falling = struck.getComponent<sl::FallingObject>()) {
+                falling->applyDamage(damageAmt);
+            }
+            if (auto* breakable = struck.getComponent<sl::BreakableObject>()) {
+                breakable->applyDamage(damageAmt);
+            } else if (auto* explosive = struck.getComponent<sl::ExplosiveObject>()) {
+                explosive->applyDamage(damageAmt);
+            } else if (auto* mine = struck.getComponent<sl::Mine>()) {
+                mine->applyDamage(damageAmt);
+            }
+            break;
+        case kPlayerLayer:
+        case kLeanLayer:
+            if (auto* character = struck.getComponent<sl::PlayerCharacter>()) {
+                character->applyDamage(damageAmt, self, isMeleeAttack);
+                indicate = struck.layer() == kPlayerLayer;
+            }
+            if (auto* lean = struck.getComponent<sl::LeanColliderDamage>()) {
+                lean->applyDamage(damageAmt);
+            }
+            break;
+        case kEnemyLayer:
+            if (auto* enemy = struck.getComponent<sl::EnemyDamage>()) {
+                enemy->applyDamage(damageAmt, {}, position, self, false, false, nullptr, 0);
+            }
+            if (auto* part = struck.getComponent<sl::BodyPartDamage>()) {
+                part->applyDamage(damageAmt, {}, position, self, false, false);
+                indicate = true;
+            }
+            break;
+        default:
+            break;
+    }
+    if (!indicate) return;
+    if (sl::DamageIndicator* indicator = sl::DamageIndicator::current()) {
+        indicator->request(object());
+        indicator->request(object(), sl::Color(1, 0, 0, 1));
+    }
+}
+
+void NPCAttack::playShotSound() {
+    if (!audio_) return;
+    audio_->clip = firesnd;
+    audio_->pitch = sl::Random::global().range(fireFxRandPitch, 1.0f);
+    // Heard at 0.8 whatever the source's own volume; a silent source plays nothing.
+    if (audio_->volume > 0) audio_->playOneShot(firesnd, kShotVolume / audio_->volume);
+}
+
+sl::Routine NPCAttack::Reload() {
+    if (ammo <= 0) co_return;
+    if (audio_) {
+        audio_->volume = 1;
+        audio_->pitch = 1;
+        audio_->playOneShot(reloadsnd, 1.0f / audio_->volume);
+    }
+    reloading = true;
+    if (ai_ && ai_->animatedModel) {
+        if (auto* animator = ai_->animatedModel->getComponentInChildren<sl::Animator>(true)) {
+            animator->setInteger("AnimState", kReloadAnimState);
+        }
+    }
+    co_await sl::wait(reloadTime);
+    reloading = false;
+    if (ammo < bulletsPerClip) {
+        bulletsLeft += ammo;
+        ammo = 0;
+    } else {
+        ammo = ammo - bulletsPerClip + bulletsLeft;
+        bulletsLeft = bulletsPerClip;
+    }
+}
+
+void NPCAttack::lateTick() {
+    if (!muzzleFlash) return;
+    float sinceShot = now() - shootStartTime;
+    if (sinceShot < kFlashShare * fireRate) {
+        if (mFlashState) {
+            muzzleFlash->setEnabled(true);
+            mFlashState = false;
+        }
+    } else if (!mFlashState) {
+        muzzleFlash->setEnabled(false);
+    }
+}
+
+}  // namespace game
