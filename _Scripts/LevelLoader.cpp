@@ -1,0 +1,3 @@
+#include "_Scripts/LevelLoader.h"
+
+// LevelLoader has no behaviour: the header is all there is to it.

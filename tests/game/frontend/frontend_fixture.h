@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/media/haptics.h"
+#include "platform/media/web.h"
+#include "platform/store/store.h"
+
+namespace game::test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A live front-end scene with a fresh in-memory store, the haptics and web recorders emptied,
+// and the three scenes the front end moves between in the scene list.
+// Plain, so that a table of cases can build one per case.
+class FrontendFixture {
+public:
+    FrontendFixture() {
+        sl::Store::setCurrent(std::make_shared<sl::Store>());
+        sl::Haptics::clearRecorded();
+        sl::Web::setRecording(true);
+        sl::Web::clearOpened();
+        sl::Log::clear();
+        for (auto [index, name] : {std::pair{0, "Start"}, {1, "Gameplay"}, {2, "WeaponSelect"}}) {
+            engine.scenes().add(index, name, [](sl::Scene&) {});
+        }
+    }
+    ~FrontendFixture() {
+        sl::Store::setCurrent(nullptr);
+        sl::Application::resetQuit();
+    }
+
+    sl::Store& store() { return sl::Store::current(); }
+
+    void runFor(double seconds) {
+        const double until = engine.clock().time + seconds;
+        while (engine.clock().time + 1e-9 < until)
+            engine.frame(kFrame);
+    }
+    // The scene a load has been started for, or "" when none is pending.
+    std::string pendingScene() const {
+        return engine.pendingLoad() ? engine.pendingLoad()->sceneName() : std::string();
+    }
+
+    sl::Engine engine;
+};
+
+class FrontendScene : public FrontendFixture, public ::testing::Test {};
+
+}  // namespace game::test
