@@ -1,16 +1,34 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/console.h"
+#include "app/headless.h"
 #include "app/options.h"
 #include "content/scene_list.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
+
+#ifdef SL_HAS_DESKTOP
+#include "platform/desktop/window_app.h"
+#endif
+#ifdef SL_HAS_KIT
+#include "platform/kit/test_arena.h"
+#endif
+#ifdef SL_HAS_ANALYTICS
+#include "platform/media/analytics.h"
+#endif
+#ifdef SL_HAS_BOT
+#include "app/bot.h"
+#include "platform/media/input.h"
+#endif
 
 namespace {
 
@@ -19,13 +37,96 @@ void onSignal(int) {
     g_stop = 1;
 }
 
-int runHeadless(sl::Engine& engine, const sl::app::Options& options) {
-    for (std::int64_t n = 0; options.frames < 0 || n < options.frames; ++n) {
-        if (g_stop || sl::Application::quitRequested()) break;
+// Without SA_RESTART, so that a script read from a terminal or a pipe ends on Ctrl-C too.
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool stopRequested() {
+    return g_stop != 0;
+}
+
+// A window unless told otherwise (a script always runs headless); without a display the game
+// says so on one line and runs headless.
+bool useWindow(const sl::app::Options& options) {
+    if (options.headless || !options.exec.empty() || !options.autoplay.empty()) return false;
+#ifdef SL_HAS_DESKTOP
+    if (sl::desktop::displayAvailable()) return true;
+    std::fputs("siegeline: no display: running headless\n", stderr);
+#else
+    std::fputs("siegeline: this build has no window: running headless\n", stderr);
+#endif
+    return false;
+}
+
+#ifdef SL_HAS_DESKTOP
+int runWindow(sl::Engine& engine, const sl::app::Options& options) {
+    sl::app::Console::Host host;
+    host.frameTime = options.frameTime;
+    host.afterFrame = [] { sl::Store::current().save(); };
+    host.stopRequested = stopRequested;
+    sl::app::Console console(engine, host);
+
+    sl::desktop::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.touch = options.touch;
+    window.screenshot = options.screenshot;
+    window.frames = options.frames;
+    window.console = [&console](const std::string& line) { return console(line); };
+    return sl::desktop::runWindow(engine, window, [] { sl::Store::current().save(); });
+}
+#endif
+
+// The game's scenes, and the kit's arena for trying the kit from the console ("scene load
+// KitArena"), at a build index far from the game's own.
+void registerScenes(sl::Engine& engine) {
+    sl::content::registerScenes(engine);
+#ifdef SL_HAS_KIT
+    constexpr int kKitArenaIndex = 100;
+    sl::SceneList& scenes = engine.scenes();
+    if (!scenes.find("KitArena") && !scenes.find(kKitArenaIndex))
+        sl::registerArenaScene(scenes, kKitArenaIndex);
+#endif
+}
+
+#ifdef SL_HAS_BOT
+// The bot plays the story headless, one transcript line per mission.
+int runAutoplay(sl::Engine& engine, const sl::app::Options& options) {
+    sl::app::StoryBot bot(engine, options.enemies == "zombie",
+                          [](const std::string& line) { std::cout << line << std::endl; });
+    while (!stopRequested() && bot.beforeFrame()) {
         engine.frame(options.frameTime);
         sl::Store::current().save();
+        sl::Input::endFrame();
     }
-    return sl::Application::exitCode();
+    return bot.exitCode();
+}
+#endif
+
+int runGame(const sl::app::Options& options, std::istream* script) {
+    const bool window = useWindow(options);
+    sl::Application::setHeadless(!window);
+    sl::Engine engine;
+    registerScenes(engine);
+    engine.loadSceneNow(0);
+#ifdef SL_HAS_DESKTOP
+    if (window) return runWindow(engine, options);
+#endif
+    if (!options.autoplay.empty()) {
+#ifdef SL_HAS_BOT
+        return runAutoplay(engine, options);
+#else
+        std::fputs("siegeline: this build has no autoplay bot\n", stderr);
+        return 2;
+#endif
+    }
+    return sl::app::runHeadless(engine, options, script, std::cout, stopRequested);
 }
 
 }  // namespace
@@ -47,31 +148,33 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    if (options.exec == "-") {
+        script = &std::cin;
+    } else if (!options.exec.empty()) {
+        scriptFile.open(options.exec);
+        if (!scriptFile) {
+            std::fprintf(stderr, "siegeline: cannot read the script %s\n", options.exec.c_str());
+            return 2;
+        }
+        script = &scriptFile;
+    }
+
+    catchStopSignals();
 
     std::filesystem::path dataDir = options.dataDir.empty()
                                         ? sl::Store::defaultDataDir()
                                         : std::filesystem::path(options.dataDir);
     sl::Application::setDataDir(dataDir);
     sl::Random::global().seed(options.seed);
+#ifdef SL_HAS_ANALYTICS
+    if (options.noAnalytics) sl::AnalyticsClient::instance().setEnabled(false);
+#endif
     auto store = std::make_shared<sl::Store>(dataDir / sl::Store::kFileName);
     sl::Store::setCurrent(store);
 
-    bool headless = options.headless;
-    if (!headless) {
-        sl::Log::warning("this build has no window yet: running headless");
-        headless = true;
-    }
-    sl::Application::setHeadless(headless);
-
-    int code = 0;
-    {
-        sl::Engine engine;
-        sl::content::registerScenes(engine);
-        engine.loadSceneNow(0);
-        code = runHeadless(engine, options);
-    }
+    int code = runGame(options, script);
     store->save();
     sl::Store::setCurrent(nullptr);
     return code;

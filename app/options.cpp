@@ -30,8 +30,8 @@ std::string usage() {
            "  --data-dir DIR         keep progress and analytics in DIR\n"
            "  --seed N               seed of the random numbers (default 1)\n"
            "  --frame-time SECONDS   headless fixed frame time (default 1/60)\n"
-           "  --frames N             headless: stop after N frames\n"
-           "  --exec FILE|-          run a console script (- for standard input)\n"
+           "  --frames N             stop after N frames (with --exec: run them first)\n"
+           "  --exec FILE|-          run a console script headless (- for standard input)\n"
            "  --fullscreen           fullscreen window\n"
            "  --size WxH             window size (default 1280x720)\n"
            "  --screenshot FILE      render --frames N frames, then write a PNG\n"
@@ -100,6 +100,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return fail("unknown option " + a);
         }
     }
+    // A screenshot needs the window; a script runs headless.
+    if (!o.screenshot.empty() && (o.headless || !o.exec.empty()))
+        return fail("--screenshot needs a window: not with --headless or --exec");
     return result;
 }
 

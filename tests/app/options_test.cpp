@@ -36,6 +36,9 @@ TEST(CommandLine, RejectsBadValuesWithAMessage) {
         {"--autoplay", "survival"},
         {"--enemies", "robots"},
         {"--what"},
+        // A screenshot needs the window.
+        {"--screenshot", "shot.png", "--headless"},
+        {"--screenshot", "shot.png", "--exec", "-"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(parseOptions(args).error, "")

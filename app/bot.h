@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace sl {
+class Engine;
+class SceneObject;
+class EnemyAI;
+}  // namespace sl
+
+namespace sl::app {
+
+// The autoplay bot: plays the story from the start-up scene through the front end and all ten
+// missions, pressing the screen buttons a player would press and playing through the kit's
+// player input only (move, look, fire, reload); it never kills by console.
+class StoryBot {
+public:
+    static constexpr double kMissionTimeLimit = 300.0;  // seconds of game time
+    static constexpr double kFailPanelWait = 9.0;       // longer than a completion takes
+
+    StoryBot(Engine& engine, bool zombies, std::function<void(const std::string&)> print);
+
+    // Decides this frame's input; false once the story is done or lost.
+    bool beforeFrame();
+    // 0 when every mission was won within its time, 1 otherwise.
+    int exitCode() const { return failed_ ? 1 : 0; }
+
+private:
+    enum class Phase { Boot, FrontEnd, Loading, Mission, Done };
+
+    void frontEnd();
+    void mission();
+    void beginMission();
+    void endMission(bool won, const std::string& why);
+    void fight(SceneObject& player, EnemyAI& enemy);
+    bool objective(SceneObject& player);
+    void walkTo(SceneObject& player, Vec3 goal, float stopAt);
+    void aimAt(Vec3 point, bool& onTarget);
+    bool clearShot(Vec3 point, const SceneObject& enemy) const;
+    EnemyAI* nearestEnemy(Vec3 from) const;
+    void lookAround();
+
+    Engine& engine_;
+    bool zombies_;
+    std::function<void(const std::string&)> print_;
+    Phase phase_ = Phase::Boot;
+    int frontEndFrames_ = 0;
+    int missionNumber_ = 0;
+    int missionsWon_ = 0;
+    bool failed_ = false;
+    bool storyDone_ = false;
+    double missionStart_ = 0;
+    double totalGameTime_ = 0;
+    int totalKills_ = 0;
+    int totalHeadShots_ = 0;
+    const void* missionScene_ = nullptr;
+    std::vector<Vec3> path_;
+    std::size_t pathIndex_ = 0;
+    Vec3 pathGoal_;
+    double nextPlan_ = 0;
+    Vec3 lastPosition_;
+    double stuckSince_ = 0;
+    bool fireToggle_ = false;
+    double pressedPickAt_ = -1;
+    double failPanelSince_ = -1;
+    int sidestep_ = 1;
+};
+
+}  // namespace sl::app
