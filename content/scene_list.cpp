@@ -1,12 +1,24 @@
 #include "content/scene_list.h"
 
+#include "_Scripts/KitHooks.h"
+#include "content/enemies.h"
+#include "content/gameplay_scene.h"
+#include "content/start_scene.h"
+#include "content/weapon_select_scene.h"
 #include "platform/core/engine.h"
 
 namespace sl::content {
 
 void registerScenes(Engine& engine) {
-    // Until the game's scenes exist the start-up scene is empty.
-    engine.scenes().add(0, "Start", [](Scene& scene) { scene.createObject("Start"); });
+    SceneList& scenes = engine.scenes();
+    scenes.add(kStartBuildIndex, kStartSceneName, buildStartScene);
+    scenes.add(kGameplayBuildIndex, kGameplaySceneName, buildGameplayScene);
+    scenes.add(kWeaponSelectBuildIndex, kWeaponSelectSceneName, buildWeaponSelectScene);
+    registerEnemyTemplates(engine.templates());
+}
+
+void installGame() {
+    game::installKitHooks();
 }
 
 }  // namespace sl::content

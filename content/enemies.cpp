@@ -1,0 +1,241 @@
+#include "content/enemies.h"
+
+#include "_Scripts/DisappearEnemy.h"
+#include "content/palette.h"
+#include "enemy/NPCAttack.h"
+#include "platform/core/mesh_renderer.h"
+#include "platform/core/object.h"
+#include "platform/kit/body_part_damage.h"
+#include "platform/kit/enemy_ai.h"
+#include "platform/kit/enemy_damage.h"
+#include "platform/kit/layers.h"
+#include "platform/kit/world_marker.h"
+#include "platform/media/animator.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/sound_bank.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/binding.h"
+
+namespace sl::content {
+namespace {
+
+namespace p = palette;
+using Kind = BodyPartDamage::Kind;
+using Shape = MeshRenderer::Shape;
+
+// How one enemy type looks, moves and fights (numbers from the game's design notes).
+struct EnemySpec {
+    EnemyKind kind;
+    float hitPoints;
+    // Movement and senses.
+    float walkSpeed, runSpeed, attackRange, attackInterval, viewAngle, eyeHeight;
+    // Weapon: shots per burst, the random extra (0 .. randomShots - 1), base damage, spread.
+    int burstShots, randomShots;
+    float damage, inaccuracy;
+    // Look: body (torso, arms), legs, head, build (width of the torso) and hunch (degrees the
+    // upper body leans forward).
+    unsigned body, legs, head;
+    float build, hunch;
+};
+
+const EnemySpec& specOf(EnemyKind kind) {
+    static const EnemySpec specs[] = {
+        {EnemyKind::Rifleman, 100, 1.8f, 4.0f, 25.0f, 2.0f, 150, 1.6f, 3, 3, 10, 0.5f, p::kOlive,
+         p::kKhaki, p::kSkin, 0.5f, 0},
+        {EnemyKind::Gunner, 150, 1.5f, 3.4f, 30.0f, 2.4f, 150, 1.6f, 5, 4, 10, 0.9f, 0x4d5f2a,
+         0x9c8c5e, p::kSkin, 0.62f, 0},
+        {EnemyKind::Walker, 120, 1.0f, 1.7f, 1.5f, 1.3f, 220, 1.45f, 1, 0, 15, 0.5f,
+         p::kZombieCloth, p::kTornRed, p::kZombieSkin, 0.48f, 24},
+        {EnemyKind::Runner, 80, 2.2f, 5.2f, 1.5f, 0.9f, 220, 1.4f, 1, 0, 15, 0.5f, p::kZombieSkin,
+         p::kTornRed, p::kZombieSkin, 0.42f, 32},
+    };
+    return specs[static_cast<int>(kind)];
+}
+
+SceneObject& piece(SceneObject& parent, std::string name, Shape shape, unsigned colour,
+                   Vec3 position, Vec3 size) {
+    SceneObject& o = parent.createChild(std::move(name));
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalScale(size);
+    o.addComponent<MeshRenderer>(shape, Color::hex(colour));
+    return o;
+}
+
+// A hit zone: drawn, solid on the enemy layer, tagged as flesh for the crosshair.
+SceneObject& bodyPart(SceneObject& parent, std::string name, Shape shape, unsigned colour,
+                      Vec3 position, Vec3 size, Kind kind, float multiplier, EnemyDamage& owner,
+                      EnemyAI& ai) {
+    SceneObject& o = piece(parent, std::move(name), shape, colour, position, size);
+    if (shape == Shape::Sphere) {
+        o.addComponent<SphereCollider>(0.5f);
+    } else {
+        o.addComponent<BoxCollider>();
+    }
+    auto& part = o.addComponent<BodyPartDamage>();
+    part.kind = kind;
+    part.damageMultiplier = multiplier;
+    part.owner = &owner;
+    part.ai = &ai;
+    o.setLayer(kEnemyLayer);
+    o.setTag("Flesh");
+    return o;
+}
+
+// Torn red patches on a zombie's clothes: small flat boxes just proud of the surface.
+void tears(SceneObject& torso) {
+    piece(torso, "Tear", Shape::Box, p::kTornRed, {0.2f, -0.15f, -0.51f}, {0.35f, 0.3f, 0.04f});
+    piece(torso, "Tear", Shape::Box, p::kTornRed, {-0.25f, 0.2f, 0.51f}, {0.3f, 0.25f, 0.04f});
+}
+
+void buildModel(SceneObject& model, const EnemySpec& s, EnemyDamage& damage, EnemyAI& ai) {
+    const bool zombie = isZombie(s.kind);
+    // The upper body pivots at the hips, so a zombie's hunch carries its head and arms along.
+    SceneObject& upper = model.createChild("Upper Body");
+    upper.transform().setLocalPosition({0, 0.84f, 0});
+    upper.transform().setLocalRotation(Quat::euler(s.hunch, 0, 0));
+
+    SceneObject& torso = bodyPart(upper, "Torso", Shape::Box, s.body, {0, 0.31f, 0},
+                                  {s.build, 0.62f, 0.3f}, Kind::Torso, 1, damage, ai);
+    if (zombie) tears(torso);
+    SceneObject& head = bodyPart(upper, "Head", Shape::Sphere, s.head, {0, 0.78f, 0.02f},
+                                 {0.3f, 0.3f, 0.3f}, Kind::Head, 4, damage, ai);
+    if (!zombie) {
+        piece(head, "Helmet", Shape::Sphere, p::kHelmet, {0, 0.25f, 0}, {1.12f, 0.62f, 1.12f});
+    } else {
+        piece(head, "Jaw", Shape::Box, p::kTornRed, {0, -0.3f, 0.38f}, {0.5f, 0.15f, 0.2f});
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& shoulder = upper.createChild(side < 0 ? "Shoulder L" : "Shoulder R");
+        shoulder.transform().setLocalPosition({side * (s.build * 0.5f + 0.08f), 0.55f, 0});
+        // A hanging arm swings forward under a negative pitch: zombies reach straight ahead
+        // whatever their hunch, soldiers hold the gun at the chest.
+        shoulder.transform().setLocalRotation(
+            Quat::euler(zombie ? -85.0f - s.hunch : -55.0f, 0, 0));
+        bodyPart(shoulder, side < 0 ? "Arm L" : "Arm R", Shape::Box, zombie ? s.head : s.body,
+                 {0, -0.3f, 0}, {0.14f, 0.6f, 0.14f}, Kind::Limb, 0.5f, damage, ai);
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        bodyPart(model, side < 0 ? "Leg L" : "Leg R", Shape::Box, s.legs, {side * 0.13f, 0.42f, 0},
+                 {0.2f, 0.84f, 0.22f}, Kind::Limb, 0.5f, damage, ai);
+    }
+}
+
+// The soldier's rifle, with the flash at its tip hidden until a shot.
+MeshRenderer& buildRifle(SceneObject& upper, const EnemySpec& s) {
+    const float length = s.kind == EnemyKind::Gunner ? 0.95f : 0.75f;
+    SceneObject& gun =
+        piece(upper, "Gun", Shape::Box, p::kGunMetal, {0.12f, 0.42f, 0.32f}, {0.07f, 0.1f, length});
+    SceneObject& flash = piece(gun, "Muzzle Flash", Shape::Sphere, p::kMuzzleFlash, {0, 0, 0.55f},
+                               {2.4f, 1.8f, 0.35f});
+    auto* mesh = flash.getComponent<MeshRenderer>();
+    mesh->material = MeshRenderer::Material::Emissive;
+    mesh->castShadows = false;
+    mesh->setEnabled(false);
+    return *mesh;
+}
+
+void buildEnemy(SceneObject& root, const EnemySpec& s) {
+    const bool zombie = isZombie(s.kind);
+    root.setTag("Enemy");
+    root.setLayer(kEnemyLayer);
+
+    auto& ai = root.addComponent<EnemyAI>();
+    ai.walkSpeed = s.walkSpeed;
+    ai.runSpeed = s.runSpeed;
+    ai.attackRange = s.attackRange;
+    ai.attackInterval = s.attackInterval;
+    ai.viewAngle = s.viewAngle;
+    ai.eyeHeight = s.eyeHeight;
+    ai.sightMask = layerBit(kPropLayer) | layerBit(kPlayerLayer) | layerBit(kEnemyLayer) |
+                   layerBit(kLeanLayer);
+
+    auto& damage = root.addComponent<EnemyDamage>();
+    damage.hitPoints = s.hitPoints;
+    damage.ai = &ai;
+    auto& bookkeeping = root.addComponent<game::DisappearEnemy>();
+    bindEvent(damage.died, bookkeeping, &game::DisappearEnemy::OnDie);
+
+    auto& attack = root.addComponent<game::NPCAttack>();
+    attack.burstShots = s.burstShots;
+    attack.randomShots = s.randomShots;
+    attack.damage = s.damage;
+    attack.inaccuracy = s.inaccuracy;
+    attack.isMeleeAttack = zombie;
+    attack.firesnd = SoundBank::get(zombie ? "melee" : "shot_enemy");
+    attack.reloadsnd = SoundBank::get("reload");
+    if (zombie) {
+        // A blow never runs out.
+        attack.bulletsPerClip = 100000;
+        attack.ammo = 0;
+        attack.fireRate = 0.5f;
+    }
+    bindEvent(ai.attack, attack, &game::NPCAttack::Fire);
+
+    auto& voice = root.addComponent<AudioSource>();
+    voice.spatialBlend = 1;
+    voice.maxDistance = 80;
+
+    auto& marker = root.addComponent<WorldMarker>();
+    marker.colour = zombie ? Color(0.75f, 0.9f, 0.55f, 0.9f) : Color(1.0f, 0.25f, 0.2f, 0.9f);
+
+    SceneObject& model = root.createChild("Model");
+    model.addComponent<Animator>();
+    ai.animatedModel = &model;
+    damage.model = &model;
+    buildModel(model, s, damage, ai);
+
+    damage.disableOnDeath.push_back(Ref<Component>(&attack));
+    if (!zombie) {
+        MeshRenderer& flash = buildRifle(*model.find("Upper Body"), s);
+        attack.muzzleFlash = &flash;
+        damage.disableOnDeath.push_back(Ref<Component>(&flash));
+    }
+}
+
+}  // namespace
+
+const char* enemyName(EnemyKind kind) {
+    switch (kind) {
+        case EnemyKind::Rifleman:
+            return "Rifleman";
+        case EnemyKind::Gunner:
+            return "Gunner";
+        case EnemyKind::Walker:
+            return "Walker";
+        case EnemyKind::Runner:
+            return "Runner";
+    }
+    return "Enemy";
+}
+
+bool isZombie(EnemyKind kind) {
+    return kind == EnemyKind::Walker || kind == EnemyKind::Runner;
+}
+
+TemplateRef enemyTemplate(EnemyKind kind) {
+    static const TemplateRef templates[] = {
+        makeTemplate("Rifleman",
+                     [](SceneObject& r) { buildEnemy(r, specOf(EnemyKind::Rifleman)); }),
+        makeTemplate("Gunner", [](SceneObject& r) { buildEnemy(r, specOf(EnemyKind::Gunner)); }),
+        makeTemplate("Walker", [](SceneObject& r) { buildEnemy(r, specOf(EnemyKind::Walker)); }),
+        makeTemplate("Runner", [](SceneObject& r) { buildEnemy(r, specOf(EnemyKind::Runner)); }),
+    };
+    return templates[static_cast<int>(kind)];
+}
+
+std::vector<TemplateRef> soldierTemplates() {
+    return {enemyTemplate(EnemyKind::Rifleman), enemyTemplate(EnemyKind::Gunner)};
+}
+
+std::vector<TemplateRef> zombieTemplates() {
+    return {enemyTemplate(EnemyKind::Walker), enemyTemplate(EnemyKind::Runner)};
+}
+
+void registerEnemyTemplates(TemplateLibrary& library) {
+    for (EnemyKind kind :
+         {EnemyKind::Rifleman, EnemyKind::Gunner, EnemyKind::Walker, EnemyKind::Runner}) {
+        library.add(std::string(kEnemyFolder) + "/" + enemyName(kind), enemyTemplate(kind));
+    }
+}
+
+}  // namespace sl::content
