@@ -1,0 +1,81 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/core/math.h"
+#include "platform/desktop/gamepads.h"
+#include "platform/desktop/touch_controls.h"
+#include "platform/media/input.h"
+
+namespace sl {
+class WidgetInput;
+}
+
+namespace sl::desktop {
+
+// Turns the window's SDL events into the frame's Input: keyboard and mouse, gamepads and
+// fingers. Pointer presses on buttons and sliders go to the widget input; the rest of the
+// pointer steers the game. The mouse is captured (relative mode, cursor hidden) by a click into
+// the world while playing, and let go by Esc or as soon as play stops (paused, a menu).
+class InputRouter {
+public:
+    struct Frame {
+        bool playing = false;        // a player in the scene and time running
+        bool touchControls = false;  // the on-screen controls are shown
+        bool mouseAsFinger = false;  // with forced touch controls the mouse plays a finger
+        WidgetInput* widgets = nullptr;
+        Vec2 screen{1280, 720};      // drawable pixels
+        Vec2 pixelsPerPoint{1, 1};   // drawable pixels per window coordinate
+    };
+
+    InputRouter();
+
+    // Before the frame's events.
+    void begin(const Frame& frame);
+    void handle(const SDL_Event& e);
+    // After the events: held keys, sticks, drags and the pointer into Input.
+    void finish(float dt);
+    // Lets go of everything held (focus lost, console opened): no key stays stuck down.
+    void releaseAll();
+
+    bool mouseCaptured() const { return captured_; }
+    const TouchControls& touch() const { return touch_; }
+    const std::shared_ptr<Gamepads>& gamepads() const { return pads_; }
+
+    // Degrees of turn per pixel of captured mouse movement.
+    float mouseDegreesPerPixel = 0.12f;
+
+private:
+    enum Held { Forward, Back, Left, Right, Run, LeanLeft, LeanRight, kHeldCount };
+
+    void key(const SDL_KeyboardEvent& k, bool down);
+    void mouseButton(const SDL_MouseButtonEvent& b, bool down);
+    void mouseMotion(const SDL_MouseMotionEvent& m);
+    void wheel(const SDL_MouseWheelEvent& w);
+    void fingerDown(int id, Vec2 p);
+    void fingerMove(int id, Vec2 p, Vec2 delta);
+    void fingerUp(int id, Vec2 p);
+    int fingerSlot(SDL_FingerID id, bool allocate);
+    Vec2 windowToScreen(int x, int y) const;
+    Vec2 touchToScreen(float x, float y) const;
+    bool overControl(Vec2 p) const;
+
+    Frame frame_;
+    std::array<bool, kHeldCount> held_{};
+    bool captured_ = false;
+    bool fire_ = false, aim_ = false;  // mouse buttons pressed while captured
+    bool leftDown_ = false;
+    Vec2 mousePosition_;
+    Vec2 mouseLook_, drag_;
+    TouchControls touch_;
+    std::map<SDL_FingerID, int> fingerSlots_;
+    std::set<int> widgetFingers_;  // fingers (and the mouse, -1) pressing widgets
+    std::shared_ptr<Gamepads> pads_;
+};
+
+}  // namespace sl::desktop

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/mesh_renderer.h"
+#include "platform/desktop/shape_mesh.h"
+#include "platform/desktop/view_math.h"
+
+namespace sl {
+class Engine;
+}
+
+namespace sl::desktop {
+
+// One primitive's per-instance data as the vertex shader reads it (16 floats, 64 bytes).
+struct Instance {
+    Vec3 position;
+    float material = 0;  // MeshRenderer::Material as a number
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    float spare = 0;
+    Color colour;
+};
+static_assert(sizeof(Instance) == 16 * sizeof(float));
+
+Instance makeInstance(Vec3 position, Quat rotation, Vec3 scale, Color colour,
+                      MeshRenderer::Material material);
+
+// The instances of one view layer, per shape: each list is one instanced draw.
+struct ShapeLists {
+    std::array<std::vector<Instance>, kShapeCount> opaque;
+    // Alpha below 1: drawn after the opaque ones, blended, without writing depth.
+    std::array<std::vector<Instance>, kShapeCount> translucent;
+
+    void add(MeshRenderer::Shape shape, const Instance& instance);
+    void clear();
+    std::size_t instances() const;
+    // Non-empty lists, i.e. draw calls.
+    std::size_t draws() const;
+};
+
+// Everything the renderer draws in a frame, grouped so that each (layer, shape, blend) is a
+// single instanced draw however many primitives the scene has.
+struct RenderBatches {
+    ShapeLists world;
+    ShapeLists viewModel;  // the weapon in hand, drawn over the world
+
+    void clear() {
+        world.clear();
+        viewModel.clear();
+    }
+    // Every enabled MeshRenderer on an active object of the engine's scenes.
+    void collect(const Engine& engine);
+    // As collect(), leaving out world primitives wholly outside the view: without a GPU each
+    // vertex costs, and most of an arena is behind or beside the player.
+    void collect(const Engine& engine, const CameraView& view);
+    std::size_t culled() const { return culled_; }
+
+private:
+    void gather(const Engine& engine, const CameraView* view);
+    std::size_t culled_ = 0;
+};
+
+// Whether a sphere is at least partly inside the view's frustum.
+bool inView(const CameraView& view, Vec3 centre, float radius);
+// The radius of a sphere round a primitive of `shape` scaled by `scale`.
+float boundingRadius(MeshRenderer::Shape shape, Vec3 scale);
+
+}  // namespace sl::desktop

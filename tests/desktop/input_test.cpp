@@ -1,0 +1,273 @@
+// The input routing with SDL events made by hand: no window, no devices.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/desktop/gamepads.h"
+#include "platform/desktop/input_router.h"
+#include "platform/desktop/touch_controls.h"
+#include "platform/media/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/widget_input.h"
+
+namespace sl::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+SDL_Event key(SDL_Scancode code, bool down = true) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+SDL_Event click(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event motion(int x, int y, int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+
+// Finger positions are fractions of the window, y from the top, as SDL reports them.
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, float dx = 0, float dy = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.dx = dx;
+    e.tfinger.dy = dy;
+    return e;
+}
+
+// A 1280x720 screen with a HUD button in the top right corner.
+class RouterTest : public ::testing::Test {
+protected:
+    RouterTest() {
+        Input::reset();
+        SceneObject& hud = engine.createObject("HUD");
+        hud.addComponent<Canvas>();
+        SceneObject& b = engine.createObject("Pause", &hud);
+        b.addComponent<Image>().place({1, 1}, {-60, -60}, {100, 100});
+        button = &b.addComponent<Button>();
+        button->onClick.add(b, [this] { ++clicks; });
+        widgets = &engine.service<WidgetInput>();
+        widgets->setScreenSize({1280, 720});
+    }
+    ~RouterTest() override { Input::reset(); }
+
+    // One frame: the events, then the held state into Input.
+    InputActions frame(std::initializer_list<SDL_Event> events) {
+        router.begin(settings);
+        for (const SDL_Event& e : events)
+            router.handle(e);
+        router.finish(kFrame);
+        InputActions seen = Input::actions();
+        Input::endFrame();
+        return seen;
+    }
+
+    Engine engine;
+    Button* button = nullptr;
+    WidgetInput* widgets = nullptr;
+    int clicks = 0;
+    desktop::InputRouter router;
+    desktop::InputRouter::Frame settings{true, false, false, nullptr, {1280, 720}, {1, 1}};
+    void SetUp() override { settings.widgets = widgets; }
+};
+
+TEST_F(RouterTest, KeysMapToTheGamesActions) {
+    struct Case {
+        const char* name;
+        std::initializer_list<SDL_Scancode> keys;
+        std::function<bool(const InputActions&)> check;
+    };
+    const Case cases[] = {
+        {"W forward", {SDL_SCANCODE_W}, [](auto& a) { return a.move.y == 1 && a.move.x == 0; }},
+        {"S back", {SDL_SCANCODE_S}, [](auto& a) { return a.move.y == -1; }},
+        {"A left", {SDL_SCANCODE_A}, [](auto& a) { return a.move.x == -1; }},
+        {"D right", {SDL_SCANCODE_D}, [](auto& a) { return a.move.x == 1; }},
+        {"W and D: diagonal, not faster",
+         {SDL_SCANCODE_W, SDL_SCANCODE_D},
+         [](auto& a) { return std::abs(a.move.length() - 1) < 1e-5f && a.move.x > 0.7f; }},
+        {"W and S cancel", {SDL_SCANCODE_W, SDL_SCANCODE_S}, [](auto& a) { return a.move.y == 0; }},
+        {"Shift runs", {SDL_SCANCODE_LSHIFT}, [](auto& a) { return a.run; }},
+        {"Q leans left", {SDL_SCANCODE_Q}, [](auto& a) { return a.leanLeft && !a.leanRight; }},
+        {"E leans right", {SDL_SCANCODE_E}, [](auto& a) { return a.leanRight; }},
+        {"Space jumps", {SDL_SCANCODE_SPACE}, [](auto& a) { return a.jump; }},
+        {"R reloads", {SDL_SCANCODE_R}, [](auto& a) { return a.reload; }},
+        {"C crouches", {SDL_SCANCODE_C}, [](auto& a) { return a.crouch; }},
+        {"Z goes prone", {SDL_SCANCODE_Z}, [](auto& a) { return a.prone; }},
+        {"G throws a grenade", {SDL_SCANCODE_G}, [](auto& a) { return a.grenade; }},
+        {"F uses", {SDL_SCANCODE_F}, [](auto& a) { return a.use; }},
+        {"Esc pauses", {SDL_SCANCODE_ESCAPE}, [](auto& a) { return a.pause; }},
+        {"1 picks the first slot", {SDL_SCANCODE_1}, [](auto& a) { return a.selectSlot == 0; }},
+        {"9 picks the ninth", {SDL_SCANCODE_9}, [](auto& a) { return a.selectSlot == 8; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        router.releaseAll();
+        router.begin(settings);
+        for (SDL_Scancode k : c.keys)
+            router.handle(key(k));
+        router.finish(kFrame);
+        EXPECT_TRUE(c.check(Input::actions()));
+        Input::endFrame();
+        Input::reset();
+    }
+}
+
+TEST_F(RouterTest, HeldKeysLastUntilReleasedAndPressesOneFrame) {
+    InputActions a = frame({key(SDL_SCANCODE_W), key(SDL_SCANCODE_SPACE)});
+    EXPECT_EQ(a.move.y, 1);
+    EXPECT_TRUE(a.jump);
+    a = frame({});
+    EXPECT_EQ(a.move.y, 1) << "still held";
+    EXPECT_FALSE(a.jump) << "a press counts once";
+    SDL_Event repeat = key(SDL_SCANCODE_SPACE);
+    repeat.key.repeat = 1;
+    EXPECT_FALSE(frame({repeat}).jump) << "key repeat is not a new press";
+    EXPECT_EQ(frame({key(SDL_SCANCODE_W, false)}).move.y, 0);
+
+    frame({key(SDL_SCANCODE_D), key(SDL_SCANCODE_LSHIFT)});
+    router.releaseAll();  // focus lost with keys down
+    a = frame({});
+    EXPECT_EQ(a.move.x, 0);
+    EXPECT_FALSE(a.run);
+}
+
+TEST_F(RouterTest, AClickIntoTheWorldTakesTheMouseForLooking) {
+    InputActions a = frame({click(640, 360, true)});
+    EXPECT_TRUE(router.mouseCaptured());
+    EXPECT_FALSE(a.fire) << "the click that takes the mouse does not shoot";
+    a = frame({click(640, 360, false), motion(640, 360, 10, -5)});
+    EXPECT_NEAR(a.look.x, 10 * router.mouseDegreesPerPixel, 1e-5f) << "right turns right";
+    EXPECT_NEAR(a.look.y, 5 * router.mouseDegreesPerPixel, 1e-5f) << "mouse up looks up";
+    a = frame({click(640, 360, true), click(640, 360, true, SDL_BUTTON_RIGHT)});
+    EXPECT_TRUE(a.fire);
+    EXPECT_TRUE(a.aim);
+    EXPECT_TRUE(frame({}).fire) << "held";
+
+    a = frame({key(SDL_SCANCODE_ESCAPE)});
+    EXPECT_TRUE(a.pause);
+    EXPECT_FALSE(router.mouseCaptured()) << "Esc gives the pointer back";
+    EXPECT_FALSE(a.fire);
+
+    frame({click(640, 360, true), click(640, 360, false)});
+    ASSERT_TRUE(router.mouseCaptured());
+    settings.playing = false;  // paused: the menu needs the pointer
+    frame({});
+    EXPECT_FALSE(router.mouseCaptured());
+}
+
+TEST_F(RouterTest, ClicksOnButtonsGoToTheWidgetsNotTheWorld) {
+    // The button's centre: 60 px in from the top right corner (window y runs down).
+    frame({click(1220, 60, true), click(1220, 60, false)});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(router.mouseCaptured());
+
+    settings.playing = false;
+    frame({click(640, 360, true), click(640, 360, false)});
+    EXPECT_FALSE(router.mouseCaptured()) << "no capture outside play";
+
+    // A finger pretending to be the mouse is already handled as a finger.
+    SDL_Event fake = click(1220, 60, true);
+    fake.button.which = SDL_TOUCH_MOUSEID;
+    SDL_Event fakeUp = click(1220, 60, false);
+    fakeUp.button.which = SDL_TOUCH_MOUSEID;
+    frame({fake, fakeUp});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(RouterTest, TouchControlsSteerLookAndShoot) {
+    settings.touchControls = true;
+    // Left thumb down, then pushed up a full stick radius (80 reference pixels).
+    frame({finger(SDL_FINGERDOWN, 11, 0.2f, 0.6f)});
+    InputActions a = frame({finger(SDL_FINGERMOTION, 11, 0.2f, 0.6f - 100.0f / 720, 0, -100.0f / 720)});
+    EXPECT_NEAR(a.move.y, 1, 1e-4f) << "pushed past the rim: full speed ahead";
+    EXPECT_NEAR(a.move.x, 0, 1e-4f);
+
+    // Right thumb drags right: the view turns right, and the drag axes see it.
+    frame({finger(SDL_FINGERDOWN, 12, 0.6f, 0.3f)});
+    a = frame({finger(SDL_FINGERMOTION, 12, 0.6f + 50.0f / 1280, 0.3f, 50.0f / 1280, 0)});
+    EXPECT_GT(a.look.x, 0);
+    EXPECT_NEAR(Input::axis("Mouse X"), 0, 1e-6f) << "read after the frame ended";
+
+    // The fire button is held while touched; reload is a tap.
+    const auto fire = router.touch().button(desktop::TouchControls::Button::Fire).centre;
+    const auto reload = router.touch().button(desktop::TouchControls::Button::Reload).centre;
+    a = frame({finger(SDL_FINGERDOWN, 13, fire.x / 1280, 1 - fire.y / 720),
+               finger(SDL_FINGERDOWN, 14, reload.x / 1280, 1 - reload.y / 720)});
+    EXPECT_TRUE(a.fire);
+    EXPECT_TRUE(a.reload);
+    a = frame({finger(SDL_FINGERUP, 14, reload.x / 1280, 1 - reload.y / 720)});
+    EXPECT_TRUE(a.fire);
+    EXPECT_FALSE(a.reload);
+    a = frame({finger(SDL_FINGERUP, 13, fire.x / 1280, 1 - fire.y / 720),
+               finger(SDL_FINGERUP, 11, 0.2f, 0.5f)});
+    EXPECT_FALSE(a.fire);
+    EXPECT_EQ(a.move.y, 0) << "the stick springs back when the thumb lifts";
+
+    // A finger on a HUD button presses the button and does not turn the view.
+    a = frame({finger(SDL_FINGERDOWN, 15, 1220.0f / 1280, 60.0f / 720),
+               finger(SDL_FINGERMOTION, 15, 1221.0f / 1280, 60.0f / 720, 1.0f / 1280, 0),
+               finger(SDL_FINGERUP, 15, 1221.0f / 1280, 60.0f / 720)});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(a.look.x, 0);
+}
+
+TEST_F(RouterTest, DragsAreMeasuredOnA720PixelScreen) {
+    settings.playing = false;  // the front end: fingers drag the showcase
+    settings.screen = {2560, 1440};
+    router.begin(settings);
+    router.handle(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    router.handle(finger(SDL_FINGERMOTION, 1, 0.55f, 0.5f, 100.0f / 2560, -40.0f / 1440));
+    router.finish(kFrame);
+    EXPECT_NEAR(Input::axis("Mouse X"), 50, 1e-3f);
+    EXPECT_NEAR(Input::axis("Mouse Y"), 20, 1e-3f) << "up is positive";
+    EXPECT_TRUE(Input::pointerDown());
+    EXPECT_NEAR(Input::pointerPosition().y, 720, 1e-3f) << "origin at the bottom left";
+}
+
+TEST(GamepadTest, SticksHaveADeadZoneAndReachFullTilt) {
+    struct Case {
+        std::int16_t x, y;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {0, 0, {0, 0}},
+        {3000, -3000, {0, 0}},  // resting drift inside the dead zone
+        {32767, 0, {1, 0}},
+        {-32768, 0, {-1, 0}},
+        {0, 32767, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 s = desktop::Gamepads::stick(c.x, c.y);
+        EXPECT_NEAR(s.x, c.expected.x, 1e-4f) << c.x << "," << c.y;
+        EXPECT_NEAR(s.y, c.expected.y, 1e-4f) << c.x << "," << c.y;
+    }
+    const Vec2 half = desktop::Gamepads::stick(16384, 0);
+    EXPECT_GT(half.x, 0.3f);
+    EXPECT_LT(half.x, 0.5f) << "the dead zone is taken out, not cut off";
+}
+
+}  // namespace
+}  // namespace sl::test

@@ -1,0 +1,220 @@
+// Opens a real window (run under xvfb-run by CTest) and looks at what it drew.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/desktop/view_math.h"
+#include "platform/desktop/window_app.h"
+#include "platform/media/input.h"
+#include "platform/ui/button.h"
+#include "tests/desktop/desktop_scene.h"
+
+namespace sl::test {
+namespace {
+
+using desktop::WindowOptions;
+
+std::filesystem::path tempDir() {
+    const char* root = std::getenv("SL_TEST_TMP");
+    auto dir = std::filesystem::path(root ? root : "/tmp") / "desktop";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+Png load(const std::filesystem::path& path) {
+    Png p;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+    if (data) {
+        p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+// Records the movement input the game saw on each frame tick.
+class MoveRecorder : public Component {
+public:
+    std::vector<Vec2> moves;
+
+protected:
+    void frameTick() override { moves.push_back(Input::actions().move); }
+};
+
+class QuitOnFrame : public Component {
+public:
+    int frame = 0, quitAt = 2, code = 7;
+
+protected:
+    void frameTick() override {
+        if (++frame == quitAt) Application::quit(code);
+    }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktop::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        Application::resetQuit();
+        Input::reset();
+    }
+    void TearDown() override { Application::resetQuit(); }
+
+    Engine engine;
+};
+
+TEST_F(WindowTest, ScreenshotShowsSkyWorldAndWidgets) {
+    DesktopScene scene(engine);
+    const auto path = tempDir() / "scene.png";
+    std::filesystem::remove(path);
+    WindowOptions options;
+    options.screenshot = path.string();
+    options.frames = 3;
+    int frames = 0;
+    ASSERT_EQ(desktop::runWindow(engine, options, [&] { ++frames; }), 0);
+    EXPECT_EQ(frames, 3);
+
+    const Png png = load(path);
+    ASSERT_EQ(png.width, 1280);
+    ASSERT_EQ(png.height, 720);
+
+    std::set<int> colours;
+    for (int y = 0; y < png.height; y += 4) {
+        for (int x = 0; x < png.width; x += 4) {
+            const unsigned char* c = png.at(x, y);
+            colours.insert((c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4));
+        }
+    }
+    EXPECT_GE(colours.size(), 12u) << "a lit scene has many shades";
+
+    // The sky: the top row is bluer than the haze near the horizon, as the camera's gradient
+    // runs from skyTop overhead to skyHorizon.
+    const unsigned char* top = png.at(640, 2);
+    const Camera& camera = *scene.camera->getComponent<Camera>();
+    EXPECT_GT(top[2], top[0] + 30) << "the top of the picture is sky blue";
+    EXPECT_LT(std::abs(top[2] - camera.skyTop.b * 255.0f), 60.0f);
+    EXPECT_LT(top[0], camera.skyHorizon.r * 255.0f - 30.0f) << "darker blue above than at the horizon";
+
+    // The big red crate where the camera projects its centre (y flipped: rows from the top).
+    const auto v = desktop::makeView(camera, 1280.0f / 720.0f);
+    const auto p = desktop::project(v, scene.crate->transform().position());
+    ASSERT_TRUE(p.inFront);
+    const unsigned char* crate = png.at(static_cast<int>(p.viewport.x * 1280),
+                                        static_cast<int>((1 - p.viewport.y) * 720));
+    EXPECT_GT(crate[0], crate[1] + 50) << "red crate";
+    EXPECT_GT(crate[0], crate[2] + 50) << "red crate";
+
+    // The HUD: the magenta panel's centre, the blue button's centre.
+    const Widget::Rect panel = scene.panel->screenRect({1280, 720});
+    const unsigned char* m = png.at(static_cast<int>(panel.centre().x),
+                                    720 - 1 - static_cast<int>(panel.centre().y));
+    EXPECT_GT(m[0], 220);
+    EXPECT_LT(m[1], 40);
+    EXPECT_GT(m[2], 220);
+    const Widget::Rect button = scene.button->screenRect({1280, 720});
+    const unsigned char* b = png.at(static_cast<int>(button.centre().x),
+                                    720 - 1 - static_cast<int>(button.centre().y));
+    EXPECT_GT(b[2], 200);
+    EXPECT_LT(b[0], 60);
+}
+
+TEST_F(WindowTest, StopsAfterTheFramesOrWhenTheGameQuits) {
+    struct Case {
+        std::int64_t frames;
+        int quitAt;
+        int expectedCode, expectedFrames;
+    };
+    for (const Case& c : {Case{4, 100, 0, 4}, Case{-1, 2, 7, 2}}) {
+        Engine e;
+        Application::resetQuit();
+        auto& quitter = e.createObject("Quitter").addComponent<QuitOnFrame>();
+        quitter.quitAt = c.quitAt;
+        WindowOptions options;
+        options.frames = c.frames;
+        int frames = 0;
+        EXPECT_EQ(desktop::runWindow(e, options, [&] { ++frames; }), c.expectedCode);
+        EXPECT_EQ(frames, c.expectedFrames);
+    }
+}
+
+// Events pushed into SDL's queue travel the same path as real ones.
+void push(SDL_Event e) {
+    SDL_PushEvent(&e);
+}
+
+SDL_Event keyEvent(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+SDL_Event mouseButton(Vec2 window, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(window.x);
+    e.button.y = static_cast<int>(window.y);
+    return e;
+}
+
+TEST_F(WindowTest, KeysAndClicksReachTheGameAndTheConsoleSwallowsThem) {
+    DesktopScene scene(engine);
+    auto& recorder = engine.createObject("Recorder").addComponent<MoveRecorder>();
+    int clicks = 0;
+    scene.button->onClick.add(recorder, [&] { ++clicks; });
+    const Vec2 centre = scene.button->screenRect({1280, 720}).centre();
+    const Vec2 windowPoint{centre.x, 720 - centre.y};
+
+    std::vector<std::string> consoleLines;
+    WindowOptions options;
+    options.frames = 6;
+    options.console = [&](const std::string& line) {
+        consoleLines.push_back(line);
+        return std::string("ok");
+    };
+    int frame = 0;
+    // Events pushed after frame n are read at the start of frame n + 1.
+    auto script = [&] {
+        switch (++frame) {
+            case 1:
+                push(keyEvent(SDL_SCANCODE_W, true));
+                push(mouseButton(windowPoint, true));
+                push(mouseButton(windowPoint, false));
+                break;
+            case 2: push(keyEvent(SDL_SCANCODE_W, false)); break;
+            case 3:
+                push(keyEvent(SDL_SCANCODE_GRAVE, true));
+                push(keyEvent(SDL_SCANCODE_W, true));
+                break;
+            default: break;
+        }
+    };
+    ASSERT_EQ(desktop::runWindow(engine, options, script), 0);
+    ASSERT_EQ(recorder.moves.size(), 6u);
+    EXPECT_EQ(recorder.moves[0].y, 0);
+    EXPECT_EQ(recorder.moves[1].y, 1) << "W walks forward";
+    EXPECT_EQ(recorder.moves[2].y, 0) << "and stops when let go";
+    EXPECT_EQ(recorder.moves[3].y, 0) << "with the console open the game hears nothing";
+    EXPECT_EQ(clicks, 1) << "a click on the button presses it";
+}
+
+}  // namespace
+}  // namespace sl::test
