@@ -53,7 +53,8 @@ bool stopRequested() {
 // A window unless told otherwise (a script always runs headless); without a display the game
 // says so on one line and runs headless.
 bool useWindow(const sl::app::Options& options) {
-    if (options.headless || !options.exec.empty() || !options.autoplay.empty()) return false;
+    if (options.headless || !options.autoplay.empty()) return false;
+    if (!options.exec.empty() && options.screenshot.empty()) return false;
 #ifdef SL_HAS_DESKTOP
     if (sl::desktop::displayAvailable()) return true;
     std::fputs("siegeline: no display: running headless\n", stderr);
@@ -64,7 +65,7 @@ bool useWindow(const sl::app::Options& options) {
 }
 
 #ifdef SL_HAS_DESKTOP
-int runWindow(sl::Engine& engine, const sl::app::Options& options) {
+int runWindow(sl::Engine& engine, const sl::app::Options& options, std::istream* script) {
     sl::app::Console::Host host;
     host.frameTime = options.frameTime;
     host.afterFrame = [] { sl::Store::current().save(); };
@@ -79,6 +80,8 @@ int runWindow(sl::Engine& engine, const sl::app::Options& options) {
     window.screenshot = options.screenshot;
     window.frames = options.frames;
     window.console = [&console](const std::string& line) { return console(line); };
+    // A script sets the scene up (headless frames) before the window shows it.
+    if (script && sl::app::runScript(console, *script, std::cout).errors > 0) return 1;
     return sl::desktop::runWindow(engine, window, [] { sl::Store::current().save(); });
 }
 #endif
@@ -116,7 +119,7 @@ int runGame(const sl::app::Options& options, std::istream* script) {
     registerScenes(engine);
     engine.loadSceneNow(0);
 #ifdef SL_HAS_DESKTOP
-    if (window) return runWindow(engine, options);
+    if (window) return runWindow(engine, options, script);
 #endif
     if (!options.autoplay.empty()) {
 #ifdef SL_HAS_BOT

@@ -34,7 +34,8 @@ std::string usage() {
            "  --exec FILE|-          run a console script headless (- for standard input)\n"
            "  --fullscreen           fullscreen window\n"
            "  --size WxH             window size (default 1280x720)\n"
-           "  --screenshot FILE      render --frames N frames, then write a PNG\n"
+           "  --screenshot FILE      render --frames N frames, then write a PNG (after the\n"
+           "                         --exec script, if any)\n"
            "  --touch                on-screen touch controls\n"
            "  --no-analytics         do not record analytics events\n"
            "  --autoplay story       let the bot play the story\n"
@@ -100,9 +101,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return fail("unknown option " + a);
         }
     }
-    // A screenshot needs the window; a script runs headless.
-    if (!o.screenshot.empty() && (o.headless || !o.exec.empty()))
-        return fail("--screenshot needs a window: not with --headless or --exec");
+    // A screenshot needs the window. With a script, the script sets the scene up first.
+    if (!o.screenshot.empty() && o.headless)
+        return fail("--screenshot needs a window: not with --headless");
     return result;
 }
 

@@ -48,24 +48,23 @@ void touch(SceneObject& parent, const char* name, Icon glyph, Vec2 position, flo
 void touchCaption(SceneObject& parent, const char* name, const char* caption, Vec2 position,
                   TouchAction::Action action) {
     TouchAction::attachTo(
-        ui::button(parent, name, caption, a::kBottomRight, position, {104, 56}, p::kButton),
+        ui::button(parent, name, caption, a::kBottomRight, position, {132, 56}, p::kButton),
         action);
 }
 
 SceneObject& buildTouchControls(SceneObject& canvas) {
     using A = TouchAction::Action;
+    // The window's own touch layer steers with the left thumb and hides its buttons wherever
+    // these sit, so they take over fire, aim, reload and grenade; jump, crouch and swap are
+    // the HUD's own, in a column clear of the window's use button.
     SceneObject& controls = ui::group(canvas, "GamePlay");
-    // The left half is the move pad; the ring only shows the thumb where to rest.
-    Image& pad = ui::icon(controls, "Move Pad", Icon::Ring, a::kBottomLeft, {190, 170}, {220, 220},
-                          Color(1, 1, 1, 0.25f));
-    pad.raycastTarget = false;
     touch(controls, "Fire", Icon::Crosshair, {-130, 170}, 140, A::Fire);
     touch(controls, "Aim", Icon::Ring, {-290, 110}, 96, A::Aim);
     touch(controls, "Reload", Icon::Restart, {-120, 330}, 84, A::Reload);
-    touch(controls, "Grenade", Icon::Bolt, {-250, 270}, 84, A::Grenade);
-    touchCaption(controls, "Jump", "JUMP", {-420, 70}, A::Jump);
-    touchCaption(controls, "Crouch", "CROUCH", {-420, 140}, A::Crouch);
-    touchCaption(controls, "Swap", "SWAP", {-420, 210}, A::NextWeapon);
+    touch(controls, "Grenade", Icon::Circle, {-250, 270}, 84, A::Grenade);
+    touchCaption(controls, "Jump", "JUMP", {-500, 70}, A::Jump);
+    touchCaption(controls, "Crouch", "CROUCH", {-500, 140}, A::Crouch);
+    touchCaption(controls, "Swap", "SWAP", {-500, 210}, A::NextWeapon);
     return controls;
 }
 
@@ -73,7 +72,8 @@ SceneObject& buildTouchControls(SceneObject& canvas) {
 
 SceneObject& buildWeaponPanel(SceneObject& canvas, const PlayerRig& player) {
     SceneObject& part = ui::group(canvas, "gameplay_Canvas");
-    Image& back = ui::panel(part, "Weapon Panel", a::kBottom, {0, 52}, {320, 84});
+    // Left of centre: the right thumb's controls have the bottom right.
+    Image& back = ui::panel(part, "Weapon Panel", a::kBottom, {-90, 52}, {320, 84});
     auto readout = [&](const char* name, PlayerReadout::Reading reading, Vec2 position,
                        float fontSize) {
         Text& t = ui::label(back.object(), name, "", a::kCentre, position, {300, 36}, fontSize);
@@ -91,12 +91,13 @@ SceneObject& buildWeaponPanel(SceneObject& canvas, const PlayerRig& player) {
 
 void buildHealth(SceneObject& hud, const PlayerRig& player) {
     Image& back = ui::panel(hud, "Health", a::kTopLeft, {170, -40}, {300, 48});
-    ui::icon(back.object(), "Cross", Icon::Cross, a::kLeft, {26, 0}, {30, 30},
-             Color::hex(p::kHealthRed));
-    Image& bar = ui::panel(back.object(), "Health Bar", a::kLeft, {150, 0}, {220, 22},
+    ui::label(back.object(), "Caption", "HP", a::kLeft, {28, 0}, {40, 36}, 22, Text::Align::Center,
+              Color::hex(p::kHealthRed))
+        .bold = true;
+    Image& bar = ui::panel(back.object(), "Health Bar", a::kLeft, {146, 0}, {180, 22},
                            Color::hex(p::kHealthRed));
     bar.fill = Image::Fill::Horizontal;
-    Text& value = ui::label(back.object(), "Health Text", "", a::kRight, {-30, 0}, {56, 40}, 22);
+    Text& value = ui::label(back.object(), "Health Text", "", a::kRight, {-32, 0}, {56, 40}, 22);
     auto& r = value.object().addComponent<PlayerReadout>();
     r.reading = PlayerReadout::Reading::HitPoints;
     r.player = player.character;
@@ -106,7 +107,8 @@ void buildHealth(SceneObject& hud, const PlayerRig& player) {
 
 void buildGrenades(SceneObject& hud, const PlayerRig& player) {
     Image& back = ui::panel(hud, "Grenade Count", a::kBottomRight, {-60, 430}, {96, 48});
-    ui::icon(back.object(), "Grenade", Icon::Bolt, a::kLeft, {22, 0}, {28, 28});
+    ui::icon(back.object(), "Grenade", Icon::Circle, a::kLeft, {22, 0}, {24, 24},
+             Color::hex(p::kArmyGreen));
     Text& count = ui::label(back.object(), "Count", "3", a::kRight, {-26, 0}, {44, 40}, 26);
     auto& r = count.object().addComponent<PlayerReadout>();
     r.reading = PlayerReadout::Reading::Grenades;
@@ -141,9 +143,8 @@ void buildStatus(GameplayHud& out, SceneObject& canvas, GameManager& manager,
     ui::icon(hud, "Crosshair", Icon::Crosshair, a::kCentre, {0, 0}, {44, 44},
              Color(1, 1, 1, 0.85f));
 
-    Image& killsBack = ui::panel(hud, "Kills", a::kTop, {0, -36}, {200, 44});
-    out.kills =
-        &ui::label(killsBack.object(), "NPCLeft", "Down : 0", a::kCentre, {0, 0}, {190, 40}, 26);
+    ui::panel(hud, "Kills", a::kTop, {0, -36}, {200, 44});
+    out.kills = &ui::label(hud, "NPCLeft", "Down : 0", a::kTop, {0, -36}, {190, 40}, 26);
     buildGrenades(hud, player);
 
     Button& pause =

@@ -94,7 +94,7 @@ DemolitionSite demolitionSite(SceneObject& map, const std::string& name, Vec3 ba
     target.transform().setLocalPosition(base);
     target.transform().setLocalRotation(Quat::euler(0, yaw, 0));
     site.target = &target;
-    SceneObject& particles = root.createChild("Sparks");
+    SceneObject& particles = root.createChild("Particles");
     site.particles = &particles;
     site.blast = &blast(root, {volume.x * 0.45f, 2.5f, volume.z * 0.45f});
     root.setActive(false);  // the mission script shows it

@@ -59,7 +59,7 @@ void courtyard(SceneObject& map) {
 }  // namespace
 
 void buildMission3(MissionContext& c) {
-    g::arena(c.map, 44, 44, p::kSand, p::kBrick, 5);
+    g::arena(c.map, 44, 44, 0x9a8662, p::kBrick, 5);
     tower(c.map, {0, 0, 8});
     courtyard(c.map);
 
@@ -69,7 +69,7 @@ void buildMission3(MissionContext& c) {
 
     // Noon: a high white sun, a deep blue sky, little fog.
     c.look.sunColour = Color::hex(0xfff4dc);
-    c.look.sunIntensity = 1.15f;
+    c.look.sunIntensity = 1.05f;
     c.look.sunAngles = {78, 15, 0};
     c.look.ambient = Color::hex(0x7a7f85);
     c.look.skyTop = Color::hex(0x3f7fd1);

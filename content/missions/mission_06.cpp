@@ -42,9 +42,7 @@ void tankLook(SceneObject& target) {
     g::block(target, "Hull", {0, 1.0f, 0}, {3.2f, 1.1f, 6.2f}, p::kArmyGreen);
     g::block(target, "Track", {-1.85f, 0.5f, 0}, {0.7f, 1.0f, 6.6f}, p::kTyre);
     g::block(target, "Track", {1.85f, 0.5f, 0}, {0.7f, 1.0f, 6.6f}, p::kTyre);
-    SceneObject& turret =
-        g::block(target, "Turret", {0, 1.95f, -0.3f}, {2.2f, 0.8f, 2.8f}, p::kArmyGreenDark);
-    (void)turret;
+    g::block(target, "Turret", {0, 1.95f, -0.3f}, {2.2f, 0.8f, 2.8f}, p::kArmyGreenDark);
     g::visual(target, "Gun", g::Shape::Cylinder, p::kArmyGreenDark, {0, 2.0f, 2.9f},
               {0.22f, 1.8f, 0.22f})
         .transform()

@@ -38,7 +38,6 @@ TEST(CommandLine, RejectsBadValuesWithAMessage) {
         {"--what"},
         // A screenshot needs the window.
         {"--screenshot", "shot.png", "--headless"},
-        {"--screenshot", "shot.png", "--exec", "-"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(parseOptions(args).error, "")
