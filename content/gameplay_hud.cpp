@@ -1,6 +1,10 @@
 #include "content/gameplay_hud.h"
 
+#include "_Scripts/CrosshairAnim.h"
+#include "_Scripts/CrosssHairTransform.h"
 #include "_Scripts/GameManager.h"
+#include "_Scripts/GrenadeText.h"
+#include "_Scripts/HealthBar.h"
 #include "_Scripts/Score.h"
 #include "content/ActionButton.h"
 #include "content/HideAfterDelay.h"
@@ -15,6 +19,7 @@
 #include "platform/core/scene.h"
 #include "platform/kit/damage_indicator.h"
 #include "platform/kit/player_character.h"
+#include "platform/kit/player_input.h"
 #include "platform/kit/weapons_manager.h"
 #include "platform/media/animation_clip.h"
 #include "platform/media/animation_player.h"
@@ -98,11 +103,12 @@ void buildHealth(SceneObject& hud, const PlayerRig& player) {
                            Color::hex(p::kHealthRed));
     bar.fill = Image::Fill::Horizontal;
     Text& value = ui::label(back.object(), "Health Text", "", a::kRight, {-32, 0}, {56, 40}, 22);
+    // The readout writes the hit points; the bar fills itself from that text.
     auto& r = value.object().addComponent<PlayerReadout>();
     r.reading = PlayerReadout::Reading::HitPoints;
     r.player = player.character;
     r.text = &value;
-    r.bar = &bar;
+    bar.object().addComponent<game::HealthBar>().TexthealthText = &value;
 }
 
 void buildGrenades(SceneObject& hud, const PlayerRig& player) {
@@ -110,10 +116,32 @@ void buildGrenades(SceneObject& hud, const PlayerRig& player) {
     ui::icon(back.object(), "Grenade", Icon::Circle, a::kLeft, {22, 0}, {24, 24},
              Color::hex(p::kArmyGreen));
     Text& count = ui::label(back.object(), "Count", "3", a::kRight, {-26, 0}, {44, 40}, 26);
-    auto& r = count.object().addComponent<PlayerReadout>();
-    r.reading = PlayerReadout::Reading::Grenades;
-    r.weapons = player.weapons;
-    r.text = &count;
+    auto& grenades = count.object().addComponent<game::GrenadeText>();
+    grenades.grenade = &count;
+    grenades.grenadeText = player.grenades;
+}
+
+// The crosshair opens up while the player moves and turns red over a body: the zoom clips on
+// the crosshair, the colour clips on its reticle, so the two never take each other's place.
+void buildCrosshair(SceneObject& hud, const PlayerRig& player) {
+    SceneObject& crosshair = ui::box(hud, "Crosshair", a::kCentre, {0, 0}, {44, 44});
+    auto& zoom = crosshair.addComponent<AnimationPlayer>();
+    zoom.add(AnimationClip::scaleTo("ZoomIn", Vec3::one(), Vec3{1.45f, 1.45f, 1}, 0.15f));
+    zoom.add(AnimationClip::scaleTo("ZoomOut", Vec3{1.45f, 1.45f, 1}, Vec3::one(), 0.2f));
+    auto& spread = crosshair.addComponent<game::CrosshairAnim>();
+    spread._crosshair = &crosshair;
+    spread._input = player.root->getComponent<PlayerInput>();
+
+    const Color white(1, 1, 1, 0.85f), red = Color::hex(p::kHealthRed);
+    Image& reticle =
+        ui::icon(crosshair, "Reticle", Icon::Crosshair, a::kCentre, {0, 0}, {44, 44}, white);
+    auto& colour = reticle.object().addComponent<AnimationPlayer>();
+    AnimationClip on = AnimationClip::colorFade("crosshair", "", white, red, 0.1f);
+    AnimationClip off = AnimationClip::colorFade("crosshairout", "", red, white, 0.1f);
+    on.holdAtEnd = off.holdAtEnd = true;
+    colour.add(on);
+    colour.add(off);
+    reticle.object().addComponent<game::CrosssHairTransform>();
 }
 
 SceneObject& buildHeadShotIcon(SceneObject& hud) {
@@ -140,8 +168,7 @@ void buildStatus(GameplayHud& out, SceneObject& canvas, GameManager& manager,
     SceneObject& hud = ui::group(canvas, "hud");
     out.hud = &hud;
     buildHealth(hud, player);
-    ui::icon(hud, "Crosshair", Icon::Crosshair, a::kCentre, {0, 0}, {44, 44},
-             Color(1, 1, 1, 0.85f));
+    buildCrosshair(hud, player);
 
     ui::panel(hud, "Kills", a::kTop, {0, -36}, {200, 44});
     out.kills = &ui::label(hud, "NPCLeft", "Down : 0", a::kTop, {0, -36}, {190, 40}, 26);

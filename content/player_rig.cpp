@@ -99,10 +99,10 @@ void arm(PlayerRig& rig) {
     std::vector<WeaponBehaviour*> slots{&knife(rack), &grenades(rack), &sniper(rack)};
     rig.grenades = slots[kGrenadeSlot];
     rig.sniper = slots[kSniperSlot];
-    for (const ShowcaseWeapon& spec : showcaseWeapons()) {
-        WeaponBehaviour& w = slot(rack, spec.name);
-        configure(w, spec);
-        buildWeaponModel(w.object(), spec, true);
+    for (const ShowcaseWeapon& entry : showcaseWeapons()) {
+        WeaponBehaviour& w = slot(rack, entry.name);
+        configure(w, entry);
+        buildWeaponModel(w.object(), entry, true);
         rig.showcase.push_back(&w);
         slots.push_back(&w);
     }

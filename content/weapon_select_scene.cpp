@@ -67,17 +67,17 @@ void buildStage(Scene& scene, WeaponSwitch& shop) {
     table.transform().setPosition({0, 1.15f, 0});
     table.addComponent<Turntable>();
     int index = 0;
-    for (const ShowcaseWeapon& spec : showcaseWeapons()) {
+    for (const ShowcaseWeapon& entry : showcaseWeapons()) {
         SceneObject& model = table.createChild("Weapon " + std::to_string(index++));
         model.transform().setLocalScale({2.4f, 2.4f, 2.4f});
         model.transform().setLocalRotation(Quat::euler(0, 90, 0));
-        buildWeaponModel(model, spec, false);
+        buildWeaponModel(model, entry, false);
         model.setActive(index == 1);  // weapon 0 until the switch takes over
         shop.weapon.emplace_back(&model);
-        shop.prices.push_back(spec.price);
-        shop.damagesValues.push_back(spec.damage);
-        shop.rangeValues.push_back(spec.range);
-        shop.powerValues.push_back(spec.power);
+        shop.prices.push_back(entry.price);
+        shop.damagesValues.push_back(entry.damage);
+        shop.rangeValues.push_back(entry.range);
+        shop.powerValues.push_back(entry.power);
     }
 }
 
@@ -239,16 +239,16 @@ void buildChoices(SceneObject& canvas, WeaponSwitch& shop) {
 
 void buildThumbnails(SceneObject& canvas, WeaponSwitch& shop, ShowcaseStrip& strip) {
     int index = 0;
-    for (const ShowcaseWeapon& spec : showcaseWeapons()) {
+    for (const ShowcaseWeapon& entry : showcaseWeapons()) {
         const float x = -475.0f + 190.0f * static_cast<float>(index);
-        Button& thumb = ui::button(canvas, "Thumbnail " + std::to_string(index), spec.name,
+        Button& thumb = ui::button(canvas, "Thumbnail " + std::to_string(index), entry.name,
                                    a::kBottom, {x, 56}, {176, 76}, p::kButton);
         // The longest name must fit the thumbnail.
         thumb.object().find("Label")->getComponent<Text>()->fontSize = 18;
         bind(thumb, shop, &WeaponSwitch::OnChangeWeapons, index);
         reportPress(thumb, &FireBase_Manager::Weapon_Selection);
         strip.thumbnails.emplace_back(thumb.object().getComponent<Image>());
-        strip.names.emplace_back(spec.name);
+        strip.names.emplace_back(entry.name);
         ++index;
     }
 }

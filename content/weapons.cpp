@@ -27,29 +27,29 @@ const std::array<ShowcaseWeapon, kShowcaseCount>& showcaseWeapons() {
     return table;
 }
 
-float fireInterval(const ShowcaseWeapon& spec) {
-    return (spec.damage * kFullDamage) / (spec.power * kFullPower);
+float fireInterval(const ShowcaseWeapon& entry) {
+    return (entry.damage * kFullDamage) / (entry.power * kFullPower);
 }
 
-void configure(WeaponBehaviour& weapon, const ShowcaseWeapon& spec) {
-    weapon.displayName = spec.name;
-    weapon.pelletsPerShot = spec.pellets;
-    weapon.damage = spec.damage * kFullDamage / static_cast<float>(spec.pellets);
-    weapon.range = spec.range * kFullRange;
-    weapon.fireRate = fireInterval(spec);
-    weapon.automatic = spec.automatic;
-    weapon.magazineSize = weapon.bulletsInMagazine = spec.magazine;
-    weapon.ammo = spec.reserve;
-    weapon.spread = spec.spread;
-    weapon.reloadTime = spec.reloadTime;
-    weapon.recoil = spec.recoil;
-    weapon.aimFieldOfView = spec.aimFieldOfView;
-    weapon.shotSound = spec.sound;
+void configure(WeaponBehaviour& weapon, const ShowcaseWeapon& entry) {
+    weapon.displayName = entry.name;
+    weapon.pelletsPerShot = entry.pellets;
+    weapon.damage = entry.damage * kFullDamage / static_cast<float>(entry.pellets);
+    weapon.range = entry.range * kFullRange;
+    weapon.fireRate = fireInterval(entry);
+    weapon.automatic = entry.automatic;
+    weapon.magazineSize = weapon.bulletsInMagazine = entry.magazine;
+    weapon.ammo = entry.reserve;
+    weapon.spread = entry.spread;
+    weapon.reloadTime = entry.reloadTime;
+    weapon.recoil = entry.recoil;
+    weapon.aimFieldOfView = entry.aimFieldOfView;
+    weapon.shotSound = entry.sound;
     // A shotgun's pellets fly wide whatever the stance; aiming tightens them only a little.
-    if (spec.pellets > 1) weapon.aimSpreadFactor = 0.8f;
+    if (entry.pellets > 1) weapon.aimSpreadFactor = 0.8f;
 }
 
-SceneObject& buildWeaponModel(SceneObject& parent, const ShowcaseWeapon& spec, bool viewModel) {
+SceneObject& buildWeaponModel(SceneObject& parent, const ShowcaseWeapon& entry, bool viewModel) {
     auto part = [&](std::string name, MeshRenderer::Shape shape, unsigned colour, Vec3 centre,
                     Vec3 size) -> SceneObject& {
         SceneObject& o = parent.createChild(std::move(name));
@@ -61,17 +61,17 @@ SceneObject& buildWeaponModel(SceneObject& parent, const ShowcaseWeapon& spec, b
         return o;
     };
     using Shape = MeshRenderer::Shape;
-    const float l = spec.length;
-    part("Body", Shape::Box, spec.colour, {0, 0, 0}, {0.06f, 0.09f, l * 0.6f});
+    const float l = entry.length;
+    part("Body", Shape::Box, entry.colour, {0, 0, 0}, {0.06f, 0.09f, l * 0.6f});
     part("Barrel", Shape::Box, palette::kGunMetal, {0, 0.015f, l * 0.45f},
          {0.03f, 0.03f, l * 0.4f});
     part("Grip", Shape::Box, palette::kGunMetal, {0, -0.08f, -l * 0.12f}, {0.045f, 0.12f, 0.05f});
     if (l > 0.4f) {
-        part("Stock", Shape::Box, spec.colour, {0, -0.01f, -l * 0.4f}, {0.05f, 0.08f, l * 0.25f});
+        part("Stock", Shape::Box, entry.colour, {0, -0.01f, -l * 0.4f}, {0.05f, 0.08f, l * 0.25f});
         part("Magazine", Shape::Box, palette::kGunMetal, {0, -0.1f, l * 0.08f},
              {0.04f, 0.12f, 0.06f});
     }
-    if (spec.aimFieldOfView < 30) {
+    if (entry.aimFieldOfView < 30) {
         part("Scope", Shape::Cylinder, palette::kGunMetal, {0, 0.08f, 0.02f}, {0.04f, 0.12f, 0.04f})
             .transform()
             .setLocalRotation(Quat::euler(90, 0, 0));

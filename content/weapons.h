@@ -42,12 +42,12 @@ constexpr int kShowcaseCount = 6;
 const std::array<ShowcaseWeapon, kShowcaseCount>& showcaseWeapons();
 
 // Gives a kit weapon the showcase weapon's handling.
-void configure(WeaponBehaviour& weapon, const ShowcaseWeapon& spec);
+void configure(WeaponBehaviour& weapon, const ShowcaseWeapon& entry);
 // Seconds from one shot to the next, as derived from the bars.
-float fireInterval(const ShowcaseWeapon& spec);
+float fireInterval(const ShowcaseWeapon& entry);
 
 // The weapon's model out of primitives under `parent`, `viewModel` for the one in the
 // player's hands. Returns the object at the muzzle.
-SceneObject& buildWeaponModel(SceneObject& parent, const ShowcaseWeapon& spec, bool viewModel);
+SceneObject& buildWeaponModel(SceneObject& parent, const ShowcaseWeapon& entry, bool viewModel);
 
 }  // namespace sl::content

@@ -1,0 +1,7 @@
+#include "_Scripts/Spawnpoints.h"
+
+namespace game {
+
+Spawnpoints::~Spawnpoints() = default;
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "_Scripts/WaveSpawner.h"
+
+namespace game {
+
+WaveSpawner::~WaveSpawner() = default;
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "_Scripts/bloodFind.h"
+
+namespace game {
+
+bloodFind::~bloodFind() = default;
+
+}  // namespace game

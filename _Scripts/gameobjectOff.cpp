@@ -1,0 +1,9 @@
+#include "_Scripts/gameobjectOff.h"
+
+namespace game {
+
+void gameobjectOff::OffObject() {
+    object().setActive(false);
+}
+
+}  // namespace game
