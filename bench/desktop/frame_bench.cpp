@@ -69,8 +69,8 @@ void buildRange(Engine& e, int primitives) {
     for (int i = 0; i < 5; ++i) {
         auto& icon = widget("Icon").addComponent<Image>();
         icon.sprite = makeSprite("icon", Color::white(), icons[i]);
-        icon.place({0.5f, i == 0 ? 0.5f : 0.0f}, {i == 0 ? 0.0f : -200.0f + 100 * i, i == 0 ? 0.0f : 60.0f},
-                   {64, 64});
+        icon.place({0.5f, i == 0 ? 0.5f : 0.0f},
+                   {i == 0 ? 0.0f : -200.0f + 100 * i, i == 0 ? 0.0f : 60.0f}, {64, 64});
     }
     auto& coins = widget("Coins").addComponent<Text>();
     coins.text = "1,700";
@@ -119,13 +119,19 @@ void BM_WindowFrame(benchmark::State& state) {
     // The renderer's own threads do most of the work: what a frame costs on all cores together.
     state.counters["cpu_ms_all_threads"] =
         (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["primitives"] =
         static_cast<double>(session.renderer().batches().world.instances());
     state.counters["draws"] = static_cast<double>(session.renderer().lastDrawCalls());
 }
-BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_WindowFrame)
+    ->Arg(0)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 void BM_CollectBatches(benchmark::State& state) {
     Engine engine;

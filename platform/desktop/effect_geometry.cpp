@@ -35,11 +35,19 @@ void EffectGeometry::build(const std::vector<Effects::Effect>& effects, const Ca
         const float fade = 1.0f - t;
         if (fade <= 0) continue;
         switch (e.kind) {
-            case Effects::Kind::Tracer: tracer(e, fade); break;
-            case Effects::Kind::Impact: impact(e, fade, e.colour); break;
-            case Effects::Kind::Blood: blood(e, fade); break;
+            case Effects::Kind::Tracer:
+                tracer(e, fade);
+                break;
+            case Effects::Kind::Impact:
+                impact(e, fade, e.colour);
+                break;
+            case Effects::Kind::Blood:
+                blood(e, fade);
+                break;
             case Effects::Kind::MuzzleFlash:
-            case Effects::Kind::Explosion: glow(e, t); break;
+            case Effects::Kind::Explosion:
+                glow(e, t);
+                break;
         }
     }
 }

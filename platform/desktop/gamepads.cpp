@@ -52,23 +52,49 @@ void Gamepads::close(SDL_JoystickID id) {
 
 bool Gamepads::handle(const SDL_Event& e, InputActions& a) {
     switch (e.type) {
-        case SDL_CONTROLLERDEVICEADDED: open(e.cdevice.which); return true;
-        case SDL_CONTROLLERDEVICEREMOVED: close(e.cdevice.which); return true;
-        case SDL_CONTROLLERBUTTONDOWN: break;
-        case SDL_CONTROLLERBUTTONUP: return true;
-        default: return false;
+        case SDL_CONTROLLERDEVICEADDED:
+            open(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            close(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            return true;
+        default:
+            return false;
     }
     switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: a.jump = true; break;
-        case SDL_CONTROLLER_BUTTON_B: a.crouch = true; break;
-        case SDL_CONTROLLER_BUTTON_X: a.reload = true; break;
-        case SDL_CONTROLLER_BUTTON_Y: a.use = true; break;
-        case SDL_CONTROLLER_BUTTON_START: a.pause = true; break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: a.nextWeapon = true; break;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: a.previousWeapon = true; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: a.grenade = true; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: a.prone = true; break;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_A:
+            a.jump = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            a.crouch = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_X:
+            a.reload = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:
+            a.use = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            a.pause = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            a.nextWeapon = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            a.previousWeapon = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            a.grenade = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            a.prone = true;
+            break;
+        default:
+            break;
     }
     return true;
 }

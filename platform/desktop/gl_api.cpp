@@ -12,8 +12,8 @@ GlApi& gl() {
 bool loadGl(std::string& error) {
     GlApi& api = gl();
     error.clear();
-#define SL_GL_LOAD(type, name)                                                      \
-    api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));         \
+#define SL_GL_LOAD(type, name)                                            \
+    api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
     if (!api.name) error += (error.empty() ? "missing gl" : ", gl") + std::string(#name);
     SL_GL_FUNCTIONS(SL_GL_LOAD)
 #undef SL_GL_LOAD
@@ -24,12 +24,18 @@ namespace {
 
 const char* errorName(GLenum e) {
     switch (e) {
-        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-        default: return "GL error";
+        case GL_INVALID_ENUM:
+            return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE:
+            return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION:
+            return "GL_INVALID_OPERATION";
+        case GL_OUT_OF_MEMORY:
+            return "GL_OUT_OF_MEMORY";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        default:
+            return "GL error";
     }
 }
 

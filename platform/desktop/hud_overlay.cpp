@@ -50,8 +50,8 @@ void HudOverlay::paintMarkers(const Engine& engine, ImDrawList& list, Vec2 scree
                               v.viewport.y > 0.02f && v.viewport.y < 0.98f;
         if (onScreen) {
             // Smaller with distance, but never lost.
-            const float size = std::clamp(18.0f * s * 12.0f / std::max(v.distance, 1.0f), 8.0f * s,
-                                          18.0f * s);
+            const float size =
+                std::clamp(18.0f * s * 12.0f / std::max(v.distance, 1.0f), 8.0f * s, 18.0f * s);
             const ImVec2 tip = toIm(px, screen);
             arrowHead(list, tip, {0, 1}, size, col);
             if (!v.marker->label.empty()) {
@@ -96,12 +96,15 @@ void HudOverlay::paintDamage(const Engine& engine, ImDrawList& list, Vec2 screen
 
 void HudOverlay::paintTouch(const TouchControls& touch, ImDrawList& list, Vec2 screen) const {
     const float s = touch.scale();
-    const auto base = touch.stickBase();
-    const float alpha = touch.stickActive() ? 0.55f : 0.25f;
-    list.AddCircleFilled(toIm(base.centre, screen), base.radius, imColour({0, 0, 0, 0.35f}, alpha * 2));
-    list.AddCircle(toIm(base.centre, screen), base.radius, imColour(Color::white(), alpha), 0, 3 * s);
-    list.AddCircleFilled(toIm(touch.stickKnob(), screen), base.radius * 0.42f,
-                         imColour(Color::white(), alpha + 0.2f));
+    // The stick appears under the thumb, wherever it lands on the left half.
+    if (touch.stickActive()) {
+        const auto base = touch.stickBase();
+        list.AddCircleFilled(toIm(base.centre, screen), base.radius, imColour({0, 0, 0, 0.3f}));
+        list.AddCircle(toIm(base.centre, screen), base.radius, imColour({1, 1, 1, 0.55f}), 0,
+                       3 * s);
+        list.AddCircleFilled(toIm(touch.stickKnob(), screen), base.radius * 0.42f,
+                             imColour({1, 1, 1, 0.75f}));
+    }
 
     struct Look {
         TouchControls::Button button;
@@ -116,9 +119,10 @@ void HudOverlay::paintTouch(const TouchControls& touch, ImDrawList& list, Vec2 s
         {TouchControls::Button::Use, Icon::Check, "USE"},
     };
     for (const Look& l : kLooks) {
+        if (!touch.shown(l.button)) continue;  // the game's HUD has its own control there
         const auto circle = touch.button(l.button);
-        const bool on = touch.held(l.button) ||
-                        (l.button == TouchControls::Button::Aim && touch.aimToggled());
+        const bool on =
+            touch.held(l.button) || (l.button == TouchControls::Button::Aim && touch.aimToggled());
         const ImVec2 c = toIm(circle.centre, screen);
         const float r = circle.radius;
         list.AddCircleFilled(c, r, imColour({0.05f, 0.06f, 0.07f, on ? 0.75f : 0.45f}));

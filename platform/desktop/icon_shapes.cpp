@@ -102,9 +102,9 @@ Pieces star() {
 
 Pieces arrow(bool right) {
     auto flip = [right](float x) { return right ? 1.0f - x : x; };
-    return {polygon({{flip(0.08f), 0.5f}, {flip(0.5f), 0.88f}, {flip(0.5f), 0.12f}}),
-            rect(std::min(flip(0.45f), flip(0.92f)), 0.39f, std::max(flip(0.45f), flip(0.92f)),
-                 0.61f)};
+    return {
+        polygon({{flip(0.08f), 0.5f}, {flip(0.5f), 0.88f}, {flip(0.5f), 0.12f}}),
+        rect(std::min(flip(0.45f), flip(0.92f)), 0.39f, std::max(flip(0.45f), flip(0.92f)), 0.61f)};
 }
 
 Pieces gun() {
@@ -190,30 +190,54 @@ Pieces bolt() {
 Pieces build(Icon icon) {
     const Vec2 c{0.5f, 0.5f};
     switch (icon) {
-        case Icon::None: return {};
-        case Icon::Circle: return {disc(c, 0.45f)};
-        case Icon::Ring: return {ring(c, 0.4f, 0.1f)};
-        case Icon::Crosshair: return crosshair();
-        case Icon::Cross: return cross();
-        case Icon::Check: return {stroke({{0.14f, 0.52f}, {0.4f, 0.24f}, {0.86f, 0.78f}}, 0.14f)};
-        case Icon::Lock: return lock();
-        case Icon::Coin: return coin();
-        case Icon::Star: return star();
-        case Icon::Pause: return {rect(0.22f, 0.14f, 0.42f, 0.86f), rect(0.58f, 0.14f, 0.78f, 0.86f)};
-        case Icon::Play: return {polygon({{0.25f, 0.12f}, {0.86f, 0.5f}, {0.25f, 0.88f}})};
-        case Icon::ArrowLeft: return arrow(false);
-        case Icon::ArrowRight: return arrow(true);
-        case Icon::Gun: return gun();
-        case Icon::Skull: return skull();
-        case Icon::Speaker: return speaker(true);
-        case Icon::SpeakerOff: return speaker(false);
-        case Icon::Music: return music(true);
-        case Icon::MusicOff: return music(false);
-        case Icon::Gift: return gift();
-        case Icon::Gear: return gear();
-        case Icon::Home: return home();
-        case Icon::Restart: return restart();
-        case Icon::Bolt: return bolt();
+        case Icon::None:
+            return {};
+        case Icon::Circle:
+            return {disc(c, 0.45f)};
+        case Icon::Ring:
+            return {ring(c, 0.4f, 0.1f)};
+        case Icon::Crosshair:
+            return crosshair();
+        case Icon::Cross:
+            return cross();
+        case Icon::Check:
+            return {stroke({{0.14f, 0.52f}, {0.4f, 0.24f}, {0.86f, 0.78f}}, 0.14f)};
+        case Icon::Lock:
+            return lock();
+        case Icon::Coin:
+            return coin();
+        case Icon::Star:
+            return star();
+        case Icon::Pause:
+            return {rect(0.22f, 0.14f, 0.42f, 0.86f), rect(0.58f, 0.14f, 0.78f, 0.86f)};
+        case Icon::Play:
+            return {polygon({{0.25f, 0.12f}, {0.86f, 0.5f}, {0.25f, 0.88f}})};
+        case Icon::ArrowLeft:
+            return arrow(false);
+        case Icon::ArrowRight:
+            return arrow(true);
+        case Icon::Gun:
+            return gun();
+        case Icon::Skull:
+            return skull();
+        case Icon::Speaker:
+            return speaker(true);
+        case Icon::SpeakerOff:
+            return speaker(false);
+        case Icon::Music:
+            return music(true);
+        case Icon::MusicOff:
+            return music(false);
+        case Icon::Gift:
+            return gift();
+        case Icon::Gear:
+            return gear();
+        case Icon::Home:
+            return home();
+        case Icon::Restart:
+            return restart();
+        case Icon::Bolt:
+            return bolt();
     }
     return {};
 }

@@ -7,7 +7,7 @@
 namespace sl::desktop {
 namespace {
 
-constexpr int kMouse = 0;        // the widget input's pointer id of the mouse
+constexpr int kMouse = 0;         // the widget input's pointer id of the mouse
 constexpr int kMouseFinger = -1;  // the mouse standing in for a finger
 
 struct PressedKey {
@@ -15,9 +15,9 @@ struct PressedKey {
     bool InputActions::*action;
 };
 constexpr PressedKey kPressedKeys[] = {
-    {SDL_SCANCODE_SPACE, &InputActions::jump},   {SDL_SCANCODE_R, &InputActions::reload},
-    {SDL_SCANCODE_C, &InputActions::crouch},     {SDL_SCANCODE_Z, &InputActions::prone},
-    {SDL_SCANCODE_G, &InputActions::grenade},    {SDL_SCANCODE_F, &InputActions::use},
+    {SDL_SCANCODE_SPACE, &InputActions::jump}, {SDL_SCANCODE_R, &InputActions::reload},
+    {SDL_SCANCODE_C, &InputActions::crouch},   {SDL_SCANCODE_Z, &InputActions::prone},
+    {SDL_SCANCODE_G, &InputActions::grenade},  {SDL_SCANCODE_F, &InputActions::use},
 };
 
 }  // namespace
@@ -30,13 +30,23 @@ void InputRouter::begin(const Frame& frame) {
     if (!frame.playing || frame.mouseAsFinger) captured_ = false;
     // Controls that vanish mid-press would leave the stick pushed for good.
     if (!frame.touchControls) touch_.releaseAll();
+    if (frame.touchControls) {
+        for (int i = 0; i < TouchControls::kButtonCount; ++i) {
+            const auto b = static_cast<TouchControls::Button>(i);
+            touch_.setShown(b, !overControl(touch_.button(b).centre));
+        }
+    }
 }
 
 void InputRouter::handle(const SDL_Event& e) {
     InputActions& a = Input::actions();
     switch (e.type) {
-        case SDL_KEYDOWN: key(e.key, true); break;
-        case SDL_KEYUP: key(e.key, false); break;
+        case SDL_KEYDOWN:
+            key(e.key, true);
+            break;
+        case SDL_KEYUP:
+            key(e.key, false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID) mouseButton(e.button, true);
             break;
@@ -50,7 +60,8 @@ void InputRouter::handle(const SDL_Event& e) {
             if (e.wheel.which != SDL_TOUCH_MOUSEID) wheel(e.wheel);
             break;
         case SDL_FINGERDOWN:
-            fingerDown(fingerSlot(e.tfinger.fingerId, true), touchToScreen(e.tfinger.x, e.tfinger.y));
+            fingerDown(fingerSlot(e.tfinger.fingerId, true),
+                       touchToScreen(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION:
             if (int slot = fingerSlot(e.tfinger.fingerId, false); slot > 0) {
@@ -64,7 +75,9 @@ void InputRouter::handle(const SDL_Event& e) {
                 fingerSlots_.erase(e.tfinger.fingerId);
             }
             break;
-        default: pads_->handle(e, a); break;
+        default:
+            pads_->handle(e, a);
+            break;
     }
 }
 
@@ -72,18 +85,33 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
     const SDL_Scancode code = k.keysym.scancode;
     switch (code) {
         case SDL_SCANCODE_W:
-        case SDL_SCANCODE_UP: held_[Forward] = down; return;
+        case SDL_SCANCODE_UP:
+            held_[Forward] = down;
+            return;
         case SDL_SCANCODE_S:
-        case SDL_SCANCODE_DOWN: held_[Back] = down; return;
+        case SDL_SCANCODE_DOWN:
+            held_[Back] = down;
+            return;
         case SDL_SCANCODE_A:
-        case SDL_SCANCODE_LEFT: held_[Left] = down; return;
+        case SDL_SCANCODE_LEFT:
+            held_[Left] = down;
+            return;
         case SDL_SCANCODE_D:
-        case SDL_SCANCODE_RIGHT: held_[Right] = down; return;
+        case SDL_SCANCODE_RIGHT:
+            held_[Right] = down;
+            return;
         case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT: held_[Run] = down; return;
-        case SDL_SCANCODE_Q: held_[LeanLeft] = down; return;
-        case SDL_SCANCODE_E: held_[LeanRight] = down; return;
-        default: break;
+        case SDL_SCANCODE_RSHIFT:
+            held_[Run] = down;
+            return;
+        case SDL_SCANCODE_Q:
+            held_[LeanLeft] = down;
+            return;
+        case SDL_SCANCODE_E:
+            held_[LeanRight] = down;
+            return;
+        default:
+            break;
     }
     if (!down || k.repeat) return;
     InputActions& a = Input::actions();
@@ -177,7 +205,8 @@ void InputRouter::fingerMove(int id, Vec2 p, Vec2 delta) {
         return;
     }
     drag_ = drag_ + delta;
-    if (frame_.widgets && widgetFingers_.count(id)) frame_.widgets->pointerMove(p, id < 0 ? kMouse : id);
+    if (frame_.widgets && widgetFingers_.count(id))
+        frame_.widgets->pointerMove(p, id < 0 ? kMouse : id);
 }
 
 void InputRouter::fingerUp(int id, Vec2 p) {
@@ -186,7 +215,8 @@ void InputRouter::fingerUp(int id, Vec2 p) {
         touch_.fingerUp(id);
         return;
     }
-    if (widgetFingers_.erase(id) && frame_.widgets) frame_.widgets->pointerUp(p, id < 0 ? kMouse : id);
+    if (widgetFingers_.erase(id) && frame_.widgets)
+        frame_.widgets->pointerUp(p, id < 0 ? kMouse : id);
 }
 
 int InputRouter::fingerSlot(SDL_FingerID id, bool allocate) {
@@ -227,23 +257,41 @@ void InputRouter::releaseAll() {
     Input::setPointer(mousePosition_, false);
 }
 
+void InputRouter::writeHolds(InputActions& a, const Holds& now) {
+    auto write = [](bool& field, bool value, bool& last) {
+        if (value != last) field = value;
+        last = value;
+    };
+    write(a.fire, now.fire, written_.fire);
+    write(a.aim, now.aim, written_.aim);
+    write(a.run, now.run, written_.run);
+    write(a.leanLeft, now.leanLeft, written_.leanLeft);
+    write(a.leanRight, now.leanRight, written_.leanRight);
+}
+
 void InputRouter::finish(float dt) {
     InputActions& a = Input::actions();
-    a.move = {static_cast<float>(held_[Right]) - static_cast<float>(held_[Left]),
-              static_cast<float>(held_[Forward]) - static_cast<float>(held_[Back])};
+    // The devices' view of this frame, gathered apart from what others wrote into Input.
+    InputActions devices;
+    devices.move = {static_cast<float>(held_[Right]) - static_cast<float>(held_[Left]),
+                    static_cast<float>(held_[Forward]) - static_cast<float>(held_[Back])};
     // Diagonal keys walk no faster than straight ones.
-    if (a.move.length() > 1) a.move = a.move * (1.0f / a.move.length());
-    a.run = held_[Run];
-    a.leanLeft = held_[LeanLeft];
-    a.leanRight = held_[LeanRight];
-    a.fire = captured_ && fire_;
-    a.aim = captured_ && aim_;
-
-    Vec2 look = mouseLook_ + pads_->poll(a, dt);
+    if (devices.move.length() > 1) devices.move = devices.move * (1.0f / devices.move.length());
+    devices.run = held_[Run];
+    devices.leanLeft = held_[LeanLeft];
+    devices.leanRight = held_[LeanRight];
+    devices.fire = captured_ && fire_;
+    devices.aim = captured_ && aim_;
+    Vec2 look = mouseLook_ + pads_->poll(devices, dt);
     if (frame_.touchControls) {
-        look = look + touch_.apply(a);
+        look = look + touch_.apply(devices);
         drag_ = drag_ + touch_.takeDrag();
     }
+    a.move = devices.move;
+    writeHolds(a, {devices.fire, devices.aim, devices.run, devices.leanLeft, devices.leanRight});
+    a.reload = a.reload || devices.reload;
+    a.grenade = a.grenade || devices.grenade;
+    a.use = a.use || devices.use;
     a.look = a.look + look;
     mouseLook_ = {};
     // Drags are measured on a 720-pixel-high screen whatever the window's size.

@@ -29,8 +29,8 @@ public:
         bool touchControls = false;  // the on-screen controls are shown
         bool mouseAsFinger = false;  // with forced touch controls the mouse plays a finger
         WidgetInput* widgets = nullptr;
-        Vec2 screen{1280, 720};      // drawable pixels
-        Vec2 pixelsPerPoint{1, 1};   // drawable pixels per window coordinate
+        Vec2 screen{1280, 720};     // drawable pixels
+        Vec2 pixelsPerPoint{1, 1};  // drawable pixels per window coordinate
     };
 
     InputRouter();
@@ -65,7 +65,15 @@ private:
     Vec2 touchToScreen(float x, float y) const;
     bool overControl(Vec2 p) const;
 
+    // Held actions are written only when this router's view of them changes, so a hold that a
+    // HUD control wrote (the game's own fire button) is not undone the next frame.
+    struct Holds {
+        bool fire = false, aim = false, run = false, leanLeft = false, leanRight = false;
+    };
+    void writeHolds(InputActions& a, const Holds& now);
+
     Frame frame_;
+    Holds written_;
     std::array<bool, kHeldCount> held_{};
     bool captured_ = false;
     bool fire_ = false, aim_ = false;  // mouse buttons pressed while captured

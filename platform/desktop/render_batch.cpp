@@ -1,5 +1,6 @@
 #include "platform/desktop/render_batch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -17,9 +18,9 @@ Instance makeInstance(Vec3 position, Quat rotation, Vec3 scale, Color colour,
     return i;
 }
 
-void ShapeLists::add(MeshRenderer::Shape shape, const Instance& instance) {
-    const int s = shapeIndex(shape);
-    if (s < 0 || s >= kShapeCount) return;
+void ShapeLists::add(MeshRenderer::Shape shape, const Instance& instance, Detail detail) {
+    const int s = meshIndex(shape, detail);
+    if (s < 0 || s >= kMeshCount) return;
     if (!(instance.colour.a > 0)) return;  // fully transparent (or NaN): nothing to see
     (instance.colour.a < 1 ? translucent : opaque)[s].push_back(instance);
 }
@@ -29,6 +30,25 @@ void ShapeLists::clear() {
         l.clear();
     for (auto& l : translucent)
         l.clear();
+}
+
+void ShapeLists::sortFrom(Vec3 eye) {
+    auto byDistance = [eye](std::vector<Instance>& list, bool nearFirst) {
+        std::sort(list.begin(), list.end(), [&](const Instance& a, const Instance& b) {
+            const float da = (a.position - eye).sqrLength(), db = (b.position - eye).sqrLength();
+            return nearFirst ? da < db : da > db;
+        });
+    };
+    for (auto& l : opaque)
+        byDistance(l, true);
+    for (auto& l : translucent)
+        byDistance(l, false);
+}
+
+std::size_t ShapeLists::count(MeshRenderer::Shape shape, bool translucentOnes) const {
+    const auto& lists = translucentOnes ? translucent : opaque;
+    return lists[meshIndex(shape, Detail::Near)].size() +
+           lists[meshIndex(shape, Detail::Far)].size();
 }
 
 std::size_t ShapeLists::instances() const {
@@ -81,6 +101,15 @@ float boundingRadius(MeshRenderer::Shape shape, Vec3 s) {
     return Vec3{half.x * std::abs(s.x), half.y * std::abs(s.y), half.z * std::abs(s.z)}.length();
 }
 
+Detail detailFor(const CameraView& view, Vec3 centre, float radius) {
+    if (!(radius > 0)) return Detail::Far;
+    const float depth = dot(centre - view.position, view.forward());
+    const float tanHalf = std::tan(view.fovY * 0.5f * kDegToRad);
+    // Under about ten pixels of radius on a 720-line screen the facets cannot be told apart.
+    constexpr float kFarFraction = 0.028f;
+    return depth > 0 && radius < depth * tanHalf * kFarFraction ? Detail::Far : Detail::Near;
+}
+
 void RenderBatches::collect(const Engine& engine) {
     gather(engine, nullptr);
 }
@@ -99,14 +128,21 @@ void RenderBatches::gather(const Engine& engine, const CameraView* view) {
         const Vec3 s = t.lossyScale();
         // A broken transform would put NaNs in the vertex buffer and smear the frame.
         if (!finite(p) || !finite(s)) continue;
+        Instance i = makeInstance(p, t.rotation(), s, r->color, r->material);
         // The weapon in hand is always in view (and drawn with its own near plane).
-        if (view && !r->viewModel && !inView(*view, p, boundingRadius(r->shape, s))) {
+        if (r->viewModel || !view) {
+            (r->viewModel ? viewModel : world).add(r->shape, i);
+            continue;
+        }
+        const float radius = boundingRadius(r->shape, s);
+        if (!inView(*view, p, radius)) {
             ++culled_;
             continue;
         }
-        Instance i = makeInstance(p, t.rotation(), s, r->color, r->material);
-        (r->viewModel ? viewModel : world).add(r->shape, i);
+        const float girth = 0.5f * std::max(std::abs(s.x), std::abs(s.z));
+        world.add(r->shape, i, detailFor(*view, p, girth));
     }
+    if (view) world.sortFrom(view->position);
 }
 
 }  // namespace sl::desktop

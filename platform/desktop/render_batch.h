@@ -29,14 +29,20 @@ static_assert(sizeof(Instance) == 16 * sizeof(float));
 Instance makeInstance(Vec3 position, Quat rotation, Vec3 scale, Color colour,
                       MeshRenderer::Material material);
 
-// The instances of one view layer, per shape: each list is one instanced draw.
+// The instances of one view layer, per mesh (shape and detail): each list is one instanced
+// draw.
 struct ShapeLists {
-    std::array<std::vector<Instance>, kShapeCount> opaque;
+    std::array<std::vector<Instance>, kMeshCount> opaque;
     // Alpha below 1: drawn after the opaque ones, blended, without writing depth.
-    std::array<std::vector<Instance>, kShapeCount> translucent;
+    std::array<std::vector<Instance>, kMeshCount> translucent;
 
-    void add(MeshRenderer::Shape shape, const Instance& instance);
+    void add(MeshRenderer::Shape shape, const Instance& instance, Detail detail = Detail::Near);
+    // Instances of one shape at either detail.
+    std::size_t count(MeshRenderer::Shape shape, bool translucentOnes = false) const;
     void clear();
+    // Nearest first in the opaque lists, so that the depth test turns away what is hidden
+    // before it is shaded; farthest first in the translucent ones, so that they blend right.
+    void sortFrom(Vec3 eye);
     std::size_t instances() const;
     // Non-empty lists, i.e. draw calls.
     std::size_t draws() const;
@@ -68,5 +74,8 @@ private:
 bool inView(const CameraView& view, Vec3 centre, float radius);
 // The radius of a sphere round a primitive of `shape` scaled by `scale`.
 float boundingRadius(MeshRenderer::Shape shape, Vec3 scale);
+// The detail a round primitive needs at that place in the view: its facets show round its
+// girth (a tall capsule far off is still thin).
+Detail detailFor(const CameraView& view, Vec3 centre, float girthRadius);
 
 }  // namespace sl::desktop

@@ -49,8 +49,8 @@ bool SceneRenderer::init(std::string& error) {
     if (!sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!colour_.build("effects", shaders::kColourVertex, shaders::kColourFragment, error))
         return false;
-    for (int s = 0; s < kShapeCount; ++s)
-        prepareShape(s);
+    for (int m = 0; m < kMeshCount; ++m)
+        prepareShape(m);
 
     GlApi& g = gl();
     prepareSky();
@@ -101,10 +101,10 @@ void SceneRenderer::prepareSky() {
     g.BindVertexArray(0);
 }
 
-void SceneRenderer::prepareShape(int shape) {
+void SceneRenderer::prepareShape(int index) {
     GlApi& g = gl();
-    const MeshData mesh = buildShape(static_cast<MeshRenderer::Shape>(shape));
-    ShapeBuffers& b = shapes_[static_cast<std::size_t>(shape)];
+    const MeshData mesh = buildShape(meshShape(index), meshDetail(index));
+    ShapeBuffers& b = shapes_[static_cast<std::size_t>(index)];
     b.indexCount = static_cast<GLsizei>(mesh.indices.size());
     g.GenVertexArrays(1, &b.vao);
     g.GenBuffers(1, &b.vertices);
@@ -205,8 +205,10 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     }
 
     batches_.collect(engine, view_);
-    if (auto* fx = engine.findService<Effects>()) effects_.build(fx->active(), view_);
-    else effects_.build({}, view_);
+    if (auto* fx = engine.findService<Effects>())
+        effects_.build(fx->active(), view_);
+    else
+        effects_.build({}, view_);
 
     g.Enable(GL_DEPTH_TEST);
     g.DepthFunc(GL_LEQUAL);
@@ -293,7 +295,7 @@ void SceneRenderer::setMeshUniforms(const CameraView& view, const Look& look,
 void SceneRenderer::drawLists(const ShapeLists& lists, bool translucent) {
     GlApi& g = gl();
     const auto& byShape = translucent ? lists.translucent : lists.opaque;
-    for (int s = 0; s < kShapeCount; ++s) {
+    for (int s = 0; s < kMeshCount; ++s) {
         const auto& instances = byShape[static_cast<std::size_t>(s)];
         if (instances.empty()) continue;
         const ShapeBuffers& b = shapes_[static_cast<std::size_t>(s)];
@@ -303,10 +305,11 @@ void SceneRenderer::drawLists(const ShapeLists& lists, bool translucent) {
         g.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
                      instances.data(), GL_STREAM_DRAW);
         // Planes are seen from both sides (a floor from below through a gap, a banner).
-        if (s == shapeIndex(MeshRenderer::Shape::Plane)) g.Disable(GL_CULL_FACE);
+        const bool plane = meshShape(s) == MeshRenderer::Shape::Plane;
+        if (plane) g.Disable(GL_CULL_FACE);
         g.DrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(instances.size()));
-        if (s == shapeIndex(MeshRenderer::Shape::Plane)) g.Enable(GL_CULL_FACE);
+        if (plane) g.Enable(GL_CULL_FACE);
         ++drawCalls_;
     }
 }

@@ -58,7 +58,7 @@ private:
         float fogStart = 40, fogEnd = 160;
     };
 
-    void prepareShape(int shape);
+    void prepareShape(int mesh);
     void prepareSky();
     void drawSky(const Look& look, const Lighting& light);
     void setMeshUniforms(const CameraView& view, const Look& look, const Lighting& light);
@@ -67,7 +67,7 @@ private:
     Lighting lighting(const Engine& engine) const;
 
     ShaderProgram mesh_, sky_, colour_;
-    std::array<ShapeBuffers, kShapeCount> shapes_{};
+    std::array<ShapeBuffers, kMeshCount> shapes_{};
     GLuint skyVao_ = 0, skyBuffer_ = 0;
     GLsizei skyVertices_ = 0;
     GLuint stripVao_ = 0, stripBuffer_ = 0;

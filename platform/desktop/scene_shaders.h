@@ -4,6 +4,8 @@
 namespace sl::desktop::shaders {
 
 // Per instance: position and material, rotation quaternion, scale, colour (see Instance).
+// The light is worked out per vertex: the shapes are low-poly with flat colours, and without a
+// GPU it is the pixels a frame pays for, so the fragment shader only blends and fogs.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,10 +14,14 @@ layout(location = 3) in vec4 iRotation;
 layout(location = 4) in vec4 iScale;
 layout(location = 5) in vec4 iColour;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uLightDirection;   // where the sunlight travels
+uniform vec3 uLightColour;      // colour times intensity
+uniform vec3 uAmbient;
+uniform vec3 uSkyColour;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;              // start, end
 out vec4 vColour;
-flat out int vMaterial;
+out float vFog;
 
 vec3 rotate(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
@@ -24,52 +30,41 @@ vec3 rotate(vec4 q, vec3 v) {
 
 void main() {
     vec3 world = iPlace.xyz + rotate(iRotation, aPosition * iScale.xyz);
-    // Normals scale inversely, so a flattened sphere still shades like a flattened sphere.
-    vec3 s = sign(iScale.xyz) * max(abs(iScale.xyz), vec3(1e-4));
-    vNormal = rotate(iRotation, aNormal / s);
-    vWorld = world;
-    vColour = iColour;
-    vMaterial = int(iPlace.w + 0.5);
     gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
-flat in int vMaterial;
-uniform vec3 uLightDirection;   // where the sunlight travels
-uniform vec3 uLightColour;      // colour times intensity
-uniform vec3 uAmbient;
-uniform vec3 uSkyColour;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColour;
-uniform vec2 uFog;              // start, end
-out vec4 outColour;
-
-void main() {
-    vec3 base = vColour.rgb;
+    int material = int(iPlace.w + 0.5);
+    vec3 base = iColour.rgb;
     vec3 colour = base;
-    if (vMaterial <= 1) {
-        vec3 n = normalize(vNormal);
+    if (material <= 1) {
+        // Normals scale inversely, so a flattened sphere still shades like a flattened sphere.
+        vec3 s = sign(iScale.xyz) * max(abs(iScale.xyz), vec3(1e-4));
+        vec3 n = normalize(rotate(iRotation, aNormal / s));
         vec3 toSun = -uLightDirection;
         float diffuse = max(dot(n, toSun), 0.0);
         // Sky light from above, ground bounce from below: sides stay readable in shade.
         vec3 ambient = uAmbient * mix(0.75, 1.15, n.y * 0.5 + 0.5) + uSkyColour * 0.08;
         colour = base * (ambient + uLightColour * diffuse * 0.75);
-        if (vMaterial == 1) {
-            vec3 toEye = normalize(uCameraPosition - vWorld);
-            float spec = pow(max(dot(n, normalize(toSun + toEye)), 0.0), 48.0);
-            colour += uLightColour * spec * 0.45 * step(0.0, diffuse);
+        if (material == 1) {
+            vec3 toEye = normalize(uCameraPosition - world);
+            float shine = pow(max(dot(n, normalize(toSun + toEye)), 0.0), 24.0);
+            colour += uLightColour * shine * 0.4 * step(0.001, diffuse);
         }
-    } else if (vMaterial == 2) {
+    } else if (material == 2) {
         colour = base * 1.15 + vec3(0.05);
     }
-    float distanceToEye = length(vWorld - uCameraPosition);
-    float fog = clamp((distanceToEye - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    if (vMaterial == 2) fog *= 0.5;  // lamps and flashes shine through the haze
-    outColour = vec4(mix(colour, uFogColour, fog), vColour.a);
+    vColour = vec4(colour, iColour.a);
+    float fog = clamp((length(world - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 1e-3),
+                      0.0, 1.0);
+    vFog = material == 2 ? fog * 0.5 : fog;  // lamps and flashes shine through the haze
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec4 vColour;
+in float vFog;
+uniform vec3 uFogColour;
+out vec4 outColour;
+void main() {
+    outColour = vec4(mix(vColour.rgb, uFogColour, vFog), vColour.a);
 }
 )";
 

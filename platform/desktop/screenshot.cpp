@@ -18,7 +18,8 @@ Picture pictureFromGl(const std::vector<std::uint8_t>& rgba, int width, int heig
     p.height = height;
     p.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;
+        const std::uint8_t* src =
+            rgba.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;
         std::uint8_t* dst = p.rgb.data() + static_cast<std::size_t>(y) * width * 3;
         for (int x = 0; x < width; ++x) {
             dst[x * 3 + 0] = src[x * 4 + 0];
@@ -30,7 +31,8 @@ Picture pictureFromGl(const std::vector<std::uint8_t>& rgba, int width, int heig
 }
 
 Picture readFramebuffer(int width, int height) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) *
+                                   static_cast<std::size_t>(height) * 4);
     GlApi& g = gl();
     g.PixelStorei(GL_PACK_ALIGNMENT, 1);
     g.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -50,7 +52,8 @@ bool writePng(const std::filesystem::path& path, const Picture& picture, std::st
     const int ok = stbi_write_png(path.c_str(), picture.width, picture.height, 3,
                                   picture.rgb.data(), picture.width * 3);
     if (ok) return true;
-    error = "cannot write " + path.string() + (errno ? std::string(": ") + std::strerror(errno) : "");
+    error =
+        "cannot write " + path.string() + (errno ? std::string(": ") + std::strerror(errno) : "");
     return false;
 }
 

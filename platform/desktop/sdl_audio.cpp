@@ -41,8 +41,8 @@ bool SdlAudioOutput::open() {
         subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         SDL_SetHint(SDL_HINT_AUDIODRIVER, previous.empty() ? nullptr : previous.c_str());
         if (!subsystem_ || !openDevice()) {
-            Log::error(std::string("audio: no output device (") + reason + "; dummy: " +
-                       SDL_GetError() + ")");
+            Log::error(std::string("audio: no output device (") + reason +
+                       "; dummy: " + SDL_GetError() + ")");
             if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
             subsystem_ = false;
             return false;

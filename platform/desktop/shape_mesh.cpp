@@ -121,7 +121,8 @@ MeshData cylinder(int segments) {
         std::vector<std::uint16_t> rim;
         for (int j = 0; j <= segments; ++j) {
             const float theta = kTau * static_cast<float>(j) / segments;
-            rim.push_back(m.vertex({0.5f * std::cos(theta), side * 0.5f, 0.5f * std::sin(theta)}, n));
+            rim.push_back(
+                m.vertex({0.5f * std::cos(theta), side * 0.5f, 0.5f * std::sin(theta)}, n));
         }
         for (int j = 0; j < segments; ++j)
             m.triangle(centre, rim[j], rim[j + 1]);
@@ -131,13 +132,19 @@ MeshData cylinder(int segments) {
 
 }  // namespace
 
-MeshData buildShape(MeshRenderer::Shape shape) {
+MeshData buildShape(MeshRenderer::Shape shape, Detail detail) {
+    const bool near = detail == Detail::Near;
     switch (shape) {
-        case MeshRenderer::Shape::Box: return box();
-        case MeshRenderer::Shape::Sphere: return roundShape(0.5f, 0.0f, 8, 6);
-        case MeshRenderer::Shape::Capsule: return roundShape(0.5f, 0.5f, 8, 6);
-        case MeshRenderer::Shape::Cylinder: return cylinder(8);
-        case MeshRenderer::Shape::Plane: return plane();
+        case MeshRenderer::Shape::Box:
+            return box();
+        case MeshRenderer::Shape::Sphere:
+            return roundShape(0.5f, 0.0f, near ? 12 : 8, near ? 8 : 4);
+        case MeshRenderer::Shape::Capsule:
+            return roundShape(0.5f, 0.5f, near ? 12 : 8, near ? 8 : 4);
+        case MeshRenderer::Shape::Cylinder:
+            return cylinder(near ? 12 : 8);
+        case MeshRenderer::Shape::Plane:
+            return plane();
     }
     return box();
 }

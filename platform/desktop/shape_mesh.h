@@ -29,11 +29,23 @@ struct MeshData {
 // it faces the camera, so the renderer culls with glFrontFace(GL_CW).
 constexpr bool kFrontFacesClockwise = true;
 
-MeshData buildShape(MeshRenderer::Shape shape);
+// Round shapes come in two levels of detail: smooth close up, a few facets when they cover
+// only a handful of pixels (without a GPU every vertex costs the frame).
+enum class Detail { Near, Far };
+
+MeshData buildShape(MeshRenderer::Shape shape, Detail detail = Detail::Near);
 
 constexpr int kShapeCount = 5;
-constexpr int shapeIndex(MeshRenderer::Shape s) {
-    return static_cast<int>(s);
+// Each (shape, detail) is one mesh and one instanced draw.
+constexpr int kMeshCount = kShapeCount * 2;
+constexpr int meshIndex(MeshRenderer::Shape s, Detail d = Detail::Near) {
+    return static_cast<int>(s) * 2 + (d == Detail::Far ? 1 : 0);
+}
+constexpr MeshRenderer::Shape meshShape(int mesh) {
+    return static_cast<MeshRenderer::Shape>(mesh / 2);
+}
+constexpr Detail meshDetail(int mesh) {
+    return mesh % 2 ? Detail::Far : Detail::Near;
 }
 
 }  // namespace sl::desktop

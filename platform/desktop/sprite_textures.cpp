@@ -31,8 +31,8 @@ ImTextureID SpriteTextures::get(const Sprite& sprite) {
         entries_.erase(it);
     }
 
-    const std::size_t bytes = static_cast<std::size_t>(sprite->width) *
-                              static_cast<std::size_t>(sprite->height) * 4;
+    const std::size_t bytes =
+        static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4;
     Entry entry{sprite, 0};
     if (sprite->rgba.size() < bytes) {
         Log::warning("sprite \"" + sprite->name + "\": " + std::to_string(sprite->rgba.size()) +

@@ -33,8 +33,10 @@ TouchControls::Circle TouchControls::button(Button b) const {
 }
 
 int TouchControls::buttonAt(Vec2 p) const {
-    for (int i = 0; i < kButtonCount; ++i)
-        if (button(static_cast<Button>(i)).contains(p)) return i;
+    for (int i = 0; i < kButtonCount; ++i) {
+        const auto b = static_cast<Button>(i);
+        if (shown(b) && button(b).contains(p)) return i;
+    }
     return -1;
 }
 

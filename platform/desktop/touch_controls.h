@@ -29,7 +29,11 @@ public:
     float scale() const { return screen_.y / 720.0f; }
 
     Circle button(Button b) const;
-    // The button under `p`, or -1.
+    // The game's HUD may carry its own control where one of these sits: then this one is
+    // neither drawn nor pressed.
+    void setShown(Button b, bool shown) { shown_[static_cast<std::size_t>(b)] = shown; }
+    bool shown(Button b) const { return shown_[static_cast<std::size_t>(b)]; }
+    // The shown button under `p`, or -1.
     int buttonAt(Vec2 p) const;
     // Whether a finger landing at `p` belongs to these controls (a button, the stick half or
     // the look half). The caller asks the widgets first.
@@ -47,7 +51,7 @@ public:
 
     // For painting.
     bool stickActive() const { return stickFinger_ >= 0; }
-    Circle stickBase() const;
+    Circle stickBase() const;  // where the thumb landed (a resting place when none)
     Vec2 stickKnob() const;
     bool held(Button b) const;
     bool aimToggled() const { return aim_; }
@@ -71,6 +75,7 @@ private:
     Vec2 look_, drag_;
     bool aim_ = false;  // a tap toggles aiming: holding a thumb on it all fight long is tiring
     std::array<bool, kButtonCount> tapped_{};
+    std::array<bool, kButtonCount> shown_{true, true, true, true, true};
 };
 
 }  // namespace sl::desktop

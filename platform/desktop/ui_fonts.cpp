@@ -9,20 +9,26 @@
 namespace sl::desktop {
 namespace {
 
-constexpr float kSizes[] = {20, 40, 64};
-
-// Latin-1 plus the dashes, bullets and arrows a HUD line may carry.
+// Latin-1 plus the dashes, bullets and arrows a HUD line may carry; titles only need ASCII,
+// which keeps the atlas of the big size small.
 const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x2193, 0};
+const ImWchar kTitleRanges[] = {0x0020, 0x007E, 0};
 
-ImFont* loadFace(ImFontAtlas& atlas, const char* path, float size, bool available) {
+struct Size {
+    float pixels;
+    const ImWchar* ranges;
+};
+constexpr Size kSizes[] = {{20, kRanges}, {40, kRanges}, {64, kRanges}, {112, kTitleRanges}};
+
+ImFont* loadFace(ImFontAtlas& atlas, const char* path, Size size, bool available) {
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 1;
     config.PixelSnapH = true;
     if (available) {
-        if (ImFont* f = atlas.AddFontFromFileTTF(path, size, &config, kRanges)) return f;
+        if (ImFont* f = atlas.AddFontFromFileTTF(path, size.pixels, &config, size.ranges)) return f;
     }
-    config.SizePixels = size;
+    config.SizePixels = size.pixels;
     return atlas.AddFontDefault(&config);
 }
 
@@ -39,11 +45,11 @@ void UiFonts::load() {
         Log::warning(std::string("fonts: ") + (regular ? kBoldPath : kRegularPath) +
                      " is missing (install fonts-dejavu-core); using the built-in font");
     }
-    for (float size : kSizes) {
+    for (Size size : kSizes) {
         // The console and ImGui's own windows use the first font added.
         ImFont* r = loadFace(atlas, kRegularPath, size, regular);
         ImFont* b = loadFace(atlas, kBoldPath, size, bold);
-        sizes_.push_back({size, r, b});
+        sizes_.push_back({size.pixels, r, b});
     }
 }
 

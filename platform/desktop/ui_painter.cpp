@@ -157,7 +157,11 @@ void UiPainter::text(ImDrawList& list, const std::string& text, ImVec2 min, ImVe
     const char* end = text.data() + text.size();
     while (s < end) {
         const char* stop = font->CalcWordWrapPositionA(scale, s, end, width);
-        if (stop == s) ++stop;  // a word wider than the box still moves on
+        // A word wider than the box overflows it whole rather than breaking in two.
+        if (stop == s || (stop < end && *stop != ' ' && *stop != '\n' && stop[-1] != ' ')) {
+            while (stop < end && *stop != ' ' && *stop != '\n')
+                ++stop;
+        }
         const char* lineEnd = stop;
         while (lineEnd > s && (lineEnd[-1] == ' ' || lineEnd[-1] == '\n'))
             --lineEnd;

@@ -23,7 +23,8 @@ class UiFonts;
 // game's font scaled with the canvas, sliders, and buttons through the image they tint.
 class UiPainter {
 public:
-    UiPainter(const UiFonts& fonts, SpriteTextures& textures) : fonts_(fonts), textures_(textures) {}
+    UiPainter(const UiFonts& fonts, SpriteTextures& textures)
+        : fonts_(fonts), textures_(textures) {}
 
     void paint(const Engine& engine, ImDrawList& list, Vec2 screen);
 

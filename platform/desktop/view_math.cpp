@@ -66,8 +66,8 @@ CameraView makeView(Vec3 position, Quat rotation, float fovY, float aspect, floa
     v.fovY = std::isfinite(fovY) ? std::clamp(fovY, 1.0f, 170.0f) : 60.0f;
     v.aspect = aspect > 0 && std::isfinite(aspect) ? aspect : 16.0f / 9.0f;
     v.nearClip = nearClip > 0 && std::isfinite(nearClip) ? nearClip : 0.05f;
-    v.farClip = farClip > v.nearClip * 1.001f && std::isfinite(farClip) ? farClip
-                                                                        : v.nearClip * 10000.0f;
+    v.farClip =
+        farClip > v.nearClip * 1.001f && std::isfinite(farClip) ? farClip : v.nearClip * 10000.0f;
     v.view = viewMatrix(v.position, v.rotation);
     v.projection = perspective(v.fovY, v.aspect, v.nearClip, v.farClip);
     v.viewProjection = v.projection * v.view;

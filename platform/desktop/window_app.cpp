@@ -32,7 +32,8 @@ public:
     FrameTimer() : last_(SDL_GetPerformanceCounter()) {}
     float next() {
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double dt =
+            static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = now;
         return std::clamp(static_cast<float>(dt), 0.0f, kLongestFrame);
     }
@@ -53,7 +54,8 @@ bool displayAvailable() {
     return true;
 }
 
-int runWindow(Engine& engine, const WindowOptions& options, const std::function<void()>& afterFrame) {
+int runWindow(Engine& engine, const WindowOptions& options,
+              const std::function<void()>& afterFrame) {
     WindowSession session(options);
     std::string error;
     if (!session.open(error)) {
@@ -61,7 +63,8 @@ int runWindow(Engine& engine, const WindowOptions& options, const std::function<
         return 1;
     }
     const bool screenshot = !options.screenshot.empty();
-    const std::int64_t frames = screenshot ? std::max<std::int64_t>(options.frames, 1) : options.frames;
+    const std::int64_t frames =
+        screenshot ? std::max<std::int64_t>(options.frames, 1) : options.frames;
     FrameTimer timer;
     std::int64_t done = 0;
     int code = 0;

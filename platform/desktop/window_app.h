@@ -13,9 +13,9 @@ namespace sl::desktop {
 struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
-    bool touch = false;          // on-screen touch controls even without a touch device
-    std::string screenshot;      // non-empty: render `frames` frames, write this PNG, quit
-    std::int64_t frames = -1;    // stop after this many frames (-1: until quit)
+    bool touch = false;        // on-screen touch controls even without a touch device
+    std::string screenshot;    // non-empty: render `frames` frames, write this PNG, quit
+    std::int64_t frames = -1;  // stop after this many frames (-1: until quit)
     // The console: runs one line, returns its output (may be several lines). Empty: no console.
     std::function<std::string(const std::string&)> console;
 };
@@ -25,7 +25,9 @@ bool displayAvailable();
 
 // Runs the frame loop in a window until quit (Application::quit, window close, or frames reached).
 // Each frame: poll events into sl::Input (platform/media/input.h), engine.frame(real dt, clamped),
-// afterFrame() (the app saves the store there), draw, swap, Input::endFrame(). Returns the exit code.
-int runWindow(Engine& engine, const WindowOptions& options, const std::function<void()>& afterFrame);
+// afterFrame() (the app saves the store there), draw, swap, Input::endFrame(). Returns the exit
+// code.
+int runWindow(Engine& engine, const WindowOptions& options,
+              const std::function<void()>& afterFrame);
 
 }  // namespace sl::desktop

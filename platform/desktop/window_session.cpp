@@ -87,8 +87,8 @@ bool WindowSession::open(std::string& error) {
         return false;
     }
     const char* renderer = reinterpret_cast<const char*>(gl().GetString(GL_RENDERER));
-    Log::info(std::string("window: OpenGL ") + std::to_string(major) + "." +
-              std::to_string(minor) + " on " + (renderer ? renderer : "an unknown renderer"));
+    Log::info(std::string("window: OpenGL ") + std::to_string(major) + "." + std::to_string(minor) +
+              " on " + (renderer ? renderer : "an unknown renderer"));
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -133,6 +133,8 @@ void WindowSession::close() {
         audio_->close();
         audio_.reset();
     }
+    // The engine may be gone before the window: forget its widgets before letting go.
+    input_.begin(InputRouter::Frame{});
     input_.releaseAll();
     input_.gamepads()->closeAll();
     Input::actions() = InputActions{};
@@ -153,6 +155,8 @@ void WindowSession::close() {
     if (videoInit_) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // With nothing of SDL left in use, let it free its global state (its D-Bus link) too.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
     videoInit_ = false;
 }
@@ -190,14 +194,21 @@ bool WindowSession::pollEvents(Engine& engine) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING: quit_ = true; continue;
-            case SDL_WINDOWEVENT: windowEvent(e.window); continue;
+            case SDL_APP_TERMINATING:
+                quit_ = true;
+                continue;
+            case SDL_WINDOWEVENT:
+                windowEvent(e.window);
+                continue;
             case SDL_APP_WILLENTERBACKGROUND:
                 goToBackground();
                 suspended_ = true;
                 continue;
-            case SDL_APP_DIDENTERFOREGROUND: comeBack(); continue;
-            default: break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                comeBack();
+                continue;
+            default:
+                break;
         }
         const bool keyDown = e.type == SDL_KEYDOWN && !e.key.repeat;
         if (keyDown && e.key.keysym.scancode == SDL_SCANCODE_GRAVE && console_.available()) {
@@ -232,12 +243,17 @@ void WindowSession::windowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_SHOWN:
             if (suspended_) comeBack();
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: goToBackground(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            goToBackground();
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             if (!suspended_) comeBack();
             break;
-        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -284,7 +300,8 @@ void WindowSession::finishInput(float dt) {
 void WindowSession::draw(Engine& engine) {
     const Vec2 screen = drawableSize();
     renderer_.render(engine, static_cast<int>(screen.x), static_cast<int>(screen.y));
-    if (renderer_.hasCamera()) Audio::setListener(renderer_.view().position, renderer_.view().rotation);
+    if (renderer_.hasCamera())
+        Audio::setListener(renderer_.view().position, renderer_.view().rotation);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -12,7 +12,7 @@ namespace sl::test {
 namespace {
 
 using Shape = MeshRenderer::Shape;
-using desktop::shapeIndex;
+using desktop::meshIndex;
 
 class BatchTest : public ::testing::Test {
 protected:
@@ -43,9 +43,9 @@ TEST_F(BatchTest, OneDrawPerShapeLayerAndBlendHoweverManyPrimitives) {
     add("Lost", Shape::Box).object().transform().setPosition({NAN, 0, 0});
 
     batches.collect(engine);
-    EXPECT_EQ(batches.world.opaque[shapeIndex(Shape::Box)].size(), 300u);
-    EXPECT_EQ(batches.world.opaque[shapeIndex(Shape::Sphere)].size(), 40u);
-    EXPECT_EQ(batches.world.translucent[shapeIndex(Shape::Capsule)].size(), 1u);
+    EXPECT_EQ(batches.world.count(Shape::Box), 300u);
+    EXPECT_EQ(batches.world.count(Shape::Sphere), 40u);
+    EXPECT_EQ(batches.world.count(Shape::Capsule, true), 1u);
     EXPECT_EQ(batches.world.draws(), 3u);
     EXPECT_EQ(batches.world.instances(), 341u);
     EXPECT_EQ(batches.viewModel.draws(), 2u);
@@ -67,7 +67,7 @@ TEST_F(BatchTest, InstancesCarryTheWorldTransformAndLook) {
     lamp.object().transform().setLocalScale({0.5f, 0.25f, 0.5f});
 
     batches.collect(engine);
-    const auto& list = batches.world.opaque[shapeIndex(Shape::Sphere)];
+    const auto& list = batches.world.opaque[meshIndex(Shape::Sphere)];
     ASSERT_EQ(list.size(), 1u);
     const desktop::Instance& i = list[0];
     const Transform& t = lamp.object().transform();
@@ -114,6 +114,32 @@ TEST_F(BatchTest, PrimitivesOutsideTheViewAreLeftOut) {
     EXPECT_EQ(batches.viewModel.instances(), 1u);
 }
 
+// Round shapes far off use the coarse mesh; big ones (a tower far off) and near ones the fine.
+TEST_F(BatchTest, FarSmallShapesUseTheCoarseMesh) {
+    const auto view = desktop::makeView({0, 1.7f, 0}, Quat::identity(), 60, 16.0f / 9, 0.05f, 500);
+    struct Case {
+        const char* name;
+        Vec3 position;
+        float size;
+        desktop::Detail detail;
+    };
+    const Case cases[] = {
+        {"a head close by", {0, 1.7f, 3}, 0.3f, desktop::Detail::Near},
+        {"a head across the square", {0, 1.7f, 60}, 0.3f, desktop::Detail::Far},
+        {"a water tower across the square", {0, 5, 60}, 8, desktop::Detail::Near},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& r = add(c.name, Shape::Sphere);
+        r.object().transform().setPosition(c.position);
+        r.object().transform().setLocalScale(Vec3::one() * c.size);
+        batches.collect(engine, view);
+        EXPECT_EQ(batches.world.opaque[meshIndex(Shape::Sphere, c.detail)].size(), 1u);
+        engine.destroy(r.object());
+        engine.frame(1.0f / 60);
+    }
+}
+
 TEST(EffectGeometryTest, EachKindOfEffectBecomesItsPieces) {
     using Kind = Effects::Kind;
     struct Case {
@@ -128,7 +154,8 @@ TEST(EffectGeometryTest, EachKindOfEffectBecomesItsPieces) {
         {"muzzle flash: a glow", Kind::MuzzleFlash, 1, 0},
         {"explosion: a fireball and its core", Kind::Explosion, 2, 0},
     };
-    const auto view = desktop::makeView({0, 1.7f, -10}, Quat::identity(), 60, 16.0f / 9, 0.05f, 500);
+    const auto view =
+        desktop::makeView({0, 1.7f, -10}, Quat::identity(), 60, 16.0f / 9, 0.05f, 500);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Effects::Effect e;
@@ -161,7 +188,7 @@ TEST(EffectGeometryTest, EffectsFadeAsTheyAge) {
     for (float age : {0.0f, 0.03f, 0.06f, 0.09f}) {
         flash.age = age;
         geometry.build({flash}, view);
-        const auto& glow = geometry.spheres().translucent[shapeIndex(Shape::Sphere)];
+        const auto& glow = geometry.spheres().translucent[meshIndex(Shape::Sphere)];
         ASSERT_EQ(glow.size(), 1u);
         EXPECT_LT(glow[0].colour.a, last);
         last = glow[0].colour.a;

@@ -14,8 +14,8 @@ namespace sl::test {
 // A small range to look at: a floor, crates and a wall, a soldier-sized capsule, the sun, a
 // camera behind it all looking on, and a HUD canvas with a panel, a label and a button.
 struct DesktopScene {
-    static constexpr unsigned kCrate = 0xc03030;      // the big crate in the middle of the view
-    static constexpr Color kPanel{1, 0, 1, 1};        // the HUD panel at the bottom left
+    static constexpr unsigned kCrate = 0xc03030;       // the big crate in the middle of the view
+    static constexpr Color kPanel{1, 0, 1, 1};         // the HUD panel at the bottom left
     static constexpr Color kButton{0.1f, 0.3f, 1, 1};  // the button at the bottom right
 
     SceneObject* camera = nullptr;
@@ -51,8 +51,8 @@ struct DesktopScene {
                            {2, 2, 2});
         primitive(e, "Wall", MeshRenderer::Shape::Box, Color::hex(0x8a8d91), {-6, 1.5f, 8},
                   {6, 3, 0.5f});
-        primitive(e, "Sandbags", MeshRenderer::Shape::Cylinder, Color::hex(0xa0845c),
-                  {5, 0.4f, 4}, {3, 0.8f, 1});
+        primitive(e, "Sandbags", MeshRenderer::Shape::Cylinder, Color::hex(0xa0845c), {5, 0.4f, 4},
+                  {3, 0.8f, 1});
         primitive(e, "Soldier", MeshRenderer::Shape::Capsule, Color::hex(0x556b2f), {3, 1, 2},
                   {0.6f, 1, 0.6f});
         primitive(e, "Helmet", MeshRenderer::Shape::Sphere, Color::hex(0x2f3a2f), {3, 2.05f, 2},

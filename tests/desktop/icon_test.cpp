@@ -19,7 +19,8 @@ constexpr Icon kLast = Icon::Bolt;
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
     const float len2 = ab.x * ab.x + ab.y * ab.y;
-    const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0;
+    const float t =
+        len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0;
     return (p - (a + ab * t)).length();
 }
 
@@ -42,7 +43,8 @@ bool covers(const IconPiece& piece, Vec2 p) {
                 if (segmentDistance(p, piece.points[i], piece.points[i + 1]) <= piece.width * 0.5f)
                     return true;
             return false;
-        case IconPiece::Kind::Disc: return (p - piece.centre).length() <= piece.radius;
+        case IconPiece::Kind::Disc:
+            return (p - piece.centre).length() <= piece.radius;
         case IconPiece::Kind::Ring:
             return std::abs((p - piece.centre).length() - piece.radius) <= piece.width * 0.5f;
     }
@@ -181,14 +183,14 @@ TEST_F(IconPaintTest, IconsStandUprightInTheMiddleOfTheirBox) {
         EXPECT_GE(p.y, 100 - 1.5f);
         EXPECT_LE(p.y, 200 + 1.5f);
     }
-    const auto top = *std::min_element(home.begin(), home.end(),
-                                       [](ImVec2 a, ImVec2 b) { return a.y < b.y; });
+    const auto top =
+        *std::min_element(home.begin(), home.end(), [](ImVec2 a, ImVec2 b) { return a.y < b.y; });
     EXPECT_NEAR(top.x, 200, 3) << "the roof's ridge is at the top, in the middle";
     EXPECT_LT(top.y, 115);
 
     const auto play = paint(Icon::Play, {0, 0}, {100, 100});
-    const auto tip = *std::max_element(play.begin(), play.end(),
-                                       [](ImVec2 a, ImVec2 b) { return a.x < b.x; });
+    const auto tip =
+        *std::max_element(play.begin(), play.end(), [](ImVec2 a, ImVec2 b) { return a.x < b.x; });
     EXPECT_NEAR(tip.y, 50, 3) << "play points right from the middle";
 }
 

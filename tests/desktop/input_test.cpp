@@ -201,7 +201,8 @@ TEST_F(RouterTest, TouchControlsSteerLookAndShoot) {
     settings.touchControls = true;
     // Left thumb down, then pushed up a full stick radius (80 reference pixels).
     frame({finger(SDL_FINGERDOWN, 11, 0.2f, 0.6f)});
-    InputActions a = frame({finger(SDL_FINGERMOTION, 11, 0.2f, 0.6f - 100.0f / 720, 0, -100.0f / 720)});
+    InputActions a =
+        frame({finger(SDL_FINGERMOTION, 11, 0.2f, 0.6f - 100.0f / 720, 0, -100.0f / 720)});
     EXPECT_NEAR(a.move.y, 1, 1e-4f) << "pushed past the rim: full speed ahead";
     EXPECT_NEAR(a.move.x, 0, 1e-4f);
 
@@ -234,6 +235,26 @@ TEST_F(RouterTest, TouchControlsSteerLookAndShoot) {
     EXPECT_EQ(a.look.x, 0);
 }
 
+// The game's HUD may bring its own touch buttons: a fire button that holds fire while pressed.
+// Those win over the desktop's, and what they hold stays held.
+TEST_F(RouterTest, TheHudsOwnControlsTakeOverTheirSpot) {
+    settings.touchControls = true;
+    const Vec2 spot = router.touch().button(desktop::TouchControls::Button::Fire).centre;
+    SceneObject& hudFire = engine.createObject("Fire", button->object().parent());
+    hudFire.addComponent<Image>().place({0, 0}, spot, {120, 120});
+    auto& fire = hudFire.addComponent<Button>();
+    fire.onPointerDown.add(hudFire, [] { Input::actions().fire = true; });
+    fire.onPointerUp.add(hudFire, [] { Input::actions().fire = false; });
+
+    frame({});
+    EXPECT_FALSE(router.touch().shown(desktop::TouchControls::Button::Fire));
+    EXPECT_TRUE(router.touch().shown(desktop::TouchControls::Button::Reload));
+    InputActions a = frame({finger(SDL_FINGERDOWN, 21, spot.x / 1280, 1 - spot.y / 720)});
+    EXPECT_TRUE(a.fire);
+    EXPECT_TRUE(frame({}).fire) << "the HUD's hold is not cleared by the devices";
+    EXPECT_FALSE(frame({finger(SDL_FINGERUP, 21, spot.x / 1280, 1 - spot.y / 720)}).fire);
+}
+
 TEST_F(RouterTest, DragsAreMeasuredOnA720PixelScreen) {
     settings.playing = false;  // the front end: fingers drag the showcase
     settings.screen = {2560, 1440};
@@ -253,11 +274,8 @@ TEST(GamepadTest, SticksHaveADeadZoneAndReachFullTilt) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {0, 0, {0, 0}},
-        {3000, -3000, {0, 0}},  // resting drift inside the dead zone
-        {32767, 0, {1, 0}},
-        {-32768, 0, {-1, 0}},
-        {0, 32767, {0, 1}},
+        {0, 0, {0, 0}},     {3000, -3000, {0, 0}},  // resting drift inside the dead zone
+        {32767, 0, {1, 0}}, {-32768, 0, {-1, 0}},  {0, 32767, {0, 1}},
     };
     for (const Case& c : cases) {
         const Vec2 s = desktop::Gamepads::stick(c.x, c.y);

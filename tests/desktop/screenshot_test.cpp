@@ -20,12 +20,13 @@ std::filesystem::path tempDir() {
 // GL hands rows from the bottom; a PNG starts at the top.
 TEST(ScreenshotTest, FramebufferRowsComeOutTopFirstWithoutAlpha) {
     const std::vector<std::uint8_t> gl = {
-        10, 20, 30, 0, 40, 50, 60, 0,       // bottom row
+        10, 20, 30, 0,   40,  50,  60,  0,  // bottom row
         70, 80, 90, 255, 100, 110, 120, 7,  // top row
     };
     const desktop::Picture p = desktop::pictureFromGl(gl, 2, 2);
     ASSERT_EQ(p.rgb.size(), 12u);
-    EXPECT_EQ(p.rgb, (std::vector<std::uint8_t>{70, 80, 90, 100, 110, 120, 10, 20, 30, 40, 50, 60}));
+    EXPECT_EQ(p.rgb,
+              (std::vector<std::uint8_t>{70, 80, 90, 100, 110, 120, 10, 20, 30, 40, 50, 60}));
     EXPECT_TRUE(desktop::pictureFromGl({1, 2, 3}, 2, 2).rgb.empty()) << "short data";
 
     const auto path = tempDir() / "shot.png";

@@ -95,11 +95,16 @@ TEST(ViewTest, BrokenCameraValuesStillGiveAUsableView) {
 
 const char* shapeName(MeshRenderer::Shape s) {
     switch (s) {
-        case MeshRenderer::Shape::Box: return "box";
-        case MeshRenderer::Shape::Sphere: return "sphere";
-        case MeshRenderer::Shape::Capsule: return "capsule";
-        case MeshRenderer::Shape::Cylinder: return "cylinder";
-        case MeshRenderer::Shape::Plane: return "plane";
+        case MeshRenderer::Shape::Box:
+            return "box";
+        case MeshRenderer::Shape::Sphere:
+            return "sphere";
+        case MeshRenderer::Shape::Capsule:
+            return "capsule";
+        case MeshRenderer::Shape::Cylinder:
+            return "cylinder";
+        case MeshRenderer::Shape::Plane:
+            return "plane";
     }
     return "?";
 }
@@ -112,13 +117,18 @@ TEST(ShapeTest, ShapesHaveTheirUnitSizes) {
         Vec3 half;
     };
     const Case cases[] = {
-        {MeshRenderer::Shape::Box, {0.5f, 0.5f, 0.5f}},     {MeshRenderer::Shape::Sphere, {0.5f, 0.5f, 0.5f}},
-        {MeshRenderer::Shape::Capsule, {0.5f, 1.0f, 0.5f}}, {MeshRenderer::Shape::Cylinder, {0.5f, 0.5f, 0.5f}},
+        {MeshRenderer::Shape::Box, {0.5f, 0.5f, 0.5f}},
+        {MeshRenderer::Shape::Sphere, {0.5f, 0.5f, 0.5f}},
+        {MeshRenderer::Shape::Capsule, {0.5f, 1.0f, 0.5f}},
+        {MeshRenderer::Shape::Cylinder, {0.5f, 0.5f, 0.5f}},
         {MeshRenderer::Shape::Plane, {0.5f, 0.0f, 0.5f}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(shapeName(c.shape));
-        const desktop::MeshData mesh = desktop::buildShape(c.shape);
+    for (int m = 0; m < desktop::kMeshCount; ++m) {
+        const Case& c = cases[static_cast<int>(desktop::meshShape(m))];
+        ASSERT_EQ(c.shape, desktop::meshShape(m));
+        SCOPED_TRACE(std::string(shapeName(c.shape)) +
+                     (desktop::meshDetail(m) == desktop::Detail::Far ? ", far" : ", near"));
+        const desktop::MeshData mesh = desktop::buildShape(c.shape, desktop::meshDetail(m));
         ASSERT_FALSE(mesh.indices.empty());
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         Vec3 extent;
@@ -142,14 +152,15 @@ TEST(ShapeTest, TrianglesFacingTheCameraWindTheWayGlKeeps) {
     const Vec3 placeAt{1, 0.5f, 6};
     const Quat turn = Quat::euler(20, 35, 10);
     const Vec3 size{1.5f, 2, 0.8f};
-    int checked[desktop::kShapeCount] = {};
+    int checked[desktop::kMeshCount] = {};
     for (const Pose& pose : kPoses) {
-        const CameraView v =
-            makeView(pose.position, Quat::lookRotation(placeAt - pose.position), 60, 1.6f, 0.05f, 500);
-        for (int s = 0; s < desktop::kShapeCount; ++s) {
-            const auto shape = static_cast<MeshRenderer::Shape>(s);
-            SCOPED_TRACE(std::string(pose.name) + ", " + shapeName(shape));
-            const desktop::MeshData mesh = desktop::buildShape(shape);
+        const CameraView v = makeView(pose.position, Quat::lookRotation(placeAt - pose.position),
+                                      60, 1.6f, 0.05f, 500);
+        for (int s = 0; s < desktop::kMeshCount; ++s) {
+            const auto shape = desktop::meshShape(s);
+            SCOPED_TRACE(std::string(pose.name) + ", " + shapeName(shape) + " #" +
+                         std::to_string(s));
+            const desktop::MeshData mesh = desktop::buildShape(shape, desktop::meshDetail(s));
             for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
                 Vec3 world[3], outward;
                 Vec2 screen[3];
@@ -161,10 +172,12 @@ TEST(ShapeTest, TrianglesFacingTheCameraWindTheWayGlKeeps) {
                     const Vec3 n = vertex.normal;
                     outward += turn * Vec3{n.x / size.x, n.y / size.y, n.z / size.z};
                 }
-                outward = outward.normalized();
-                const Vec3 toEye = (v.position - world[0]).normalized();
-                const float facing = dot(outward, toEye);
-                if (std::abs(facing) < 0.25f) continue;  // near the outline: either way is fine
+                // The winding agrees with the shape's own outward normals...
+                const Vec3 face = cross(world[1] - world[0], world[2] - world[0]).normalized();
+                EXPECT_GT(dot(face, outward), 0) << "triangle " << t / 3 << " is wound inwards";
+                // ...and a triangle turned towards the eye shows with GL's front winding.
+                const float facing = dot(face, (v.position - world[0]).normalized());
+                if (std::abs(facing) < 0.05f) continue;  // edge-on: either way is fine
                 const float area = (screen[1].x - screen[0].x) * (screen[2].y - screen[0].y) -
                                    (screen[2].x - screen[0].x) * (screen[1].y - screen[0].y);
                 const bool clockwise = area < 0;
@@ -174,8 +187,8 @@ TEST(ShapeTest, TrianglesFacingTheCameraWindTheWayGlKeeps) {
             }
         }
     }
-    for (int s = 0; s < desktop::kShapeCount; ++s)
-        EXPECT_GT(checked[s], 0) << shapeName(static_cast<MeshRenderer::Shape>(s));
+    for (int s = 0; s < desktop::kMeshCount; ++s)
+        EXPECT_GT(checked[s], 0) << shapeName(desktop::meshShape(s)) << " #" << s;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "platform/core/log.h"
 #include "platform/desktop/view_math.h"
 #include "platform/desktop/window_app.h"
+#include "platform/kit/damage_indicator.h"
+#include "platform/kit/effects.h"
+#include "platform/kit/world_marker.h"
 #include "platform/media/input.h"
 #include "platform/ui/button.h"
 #include "tests/desktop/desktop_scene.h"
@@ -33,7 +36,9 @@ std::filesystem::path tempDir() {
 struct Png {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
 };
 
 Png load(const std::filesystem::path& path) {
@@ -80,6 +85,22 @@ protected:
 
 TEST_F(WindowTest, ScreenshotShowsSkyWorldAndWidgets) {
     DesktopScene scene(engine);
+    // The kit's pieces drawn from its state: a fireball, a marker over the soldier and a
+    // damage arrow from an attacker standing to the camera's left.
+    Effects::Effect blast;
+    blast.kind = Effects::Kind::Explosion;
+    blast.start = {-3, 1.5f, 3};
+    blast.size = 1.2f;
+    blast.colour = Color(1, 0.55f, 0.1f, 1);
+    blast.lifetime = 10;
+    engine.service<Effects>().add(blast);
+    auto& marker = engine.find("/Soldier")->addComponent<WorldMarker>();
+    marker.colour = Color(1, 0.9f, 0, 1);
+    auto& arrows = scene.canvas->object().addComponent<DamageIndicator>();
+    SceneObject& attacker = engine.createObject("Attacker");
+    attacker.transform().setPosition({-20, 1, -8});
+    arrows.request(attacker, Color(0, 1, 0, 1));
+
     const auto path = tempDir() / "scene.png";
     std::filesystem::remove(path);
     WindowOptions options;
@@ -108,27 +129,44 @@ TEST_F(WindowTest, ScreenshotShowsSkyWorldAndWidgets) {
     const Camera& camera = *scene.camera->getComponent<Camera>();
     EXPECT_GT(top[2], top[0] + 30) << "the top of the picture is sky blue";
     EXPECT_LT(std::abs(top[2] - camera.skyTop.b * 255.0f), 60.0f);
-    EXPECT_LT(top[0], camera.skyHorizon.r * 255.0f - 30.0f) << "darker blue above than at the horizon";
+    EXPECT_LT(top[0], camera.skyHorizon.r * 255.0f - 30.0f)
+        << "darker blue above than at the horizon";
 
     // The big red crate where the camera projects its centre (y flipped: rows from the top).
     const auto v = desktop::makeView(camera, 1280.0f / 720.0f);
     const auto p = desktop::project(v, scene.crate->transform().position());
     ASSERT_TRUE(p.inFront);
-    const unsigned char* crate = png.at(static_cast<int>(p.viewport.x * 1280),
-                                        static_cast<int>((1 - p.viewport.y) * 720));
+    const unsigned char* crate =
+        png.at(static_cast<int>(p.viewport.x * 1280), static_cast<int>((1 - p.viewport.y) * 720));
     EXPECT_GT(crate[0], crate[1] + 50) << "red crate";
     EXPECT_GT(crate[0], crate[2] + 50) << "red crate";
 
+    const auto fire = desktop::project(v, blast.start);
+    const unsigned char* f = png.at(static_cast<int>(fire.viewport.x * 1280),
+                                    static_cast<int>((1 - fire.viewport.y) * 720));
+    EXPECT_GT(f[0], 220) << "the fireball glows";
+    EXPECT_GT(f[1], 120);
+    const auto over = desktop::project(v, marker.transform().position() + marker.offset);
+    const unsigned char* mk = png.at(static_cast<int>(over.viewport.x * 1280),
+                                     static_cast<int>((1 - over.viewport.y) * 720) - 6);
+    EXPECT_GT(mk[0], 200) << "the marker floats over the soldier's head";
+    EXPECT_GT(mk[1], 180);
+    EXPECT_LT(mk[2], 80);
+    // Straight to the camera's left: the arrow's arc is left of the crosshair.
+    const unsigned char* arc = png.at(640 - 110, 360);
+    EXPECT_LT(arc[0], 60);
+    EXPECT_GT(arc[1], 200) << "the damage arrow points at the attacker";
+
     // The HUD: the magenta panel's centre, the blue button's centre.
     const Widget::Rect panel = scene.panel->screenRect({1280, 720});
-    const unsigned char* m = png.at(static_cast<int>(panel.centre().x),
-                                    720 - 1 - static_cast<int>(panel.centre().y));
+    const unsigned char* m =
+        png.at(static_cast<int>(panel.centre().x), 720 - 1 - static_cast<int>(panel.centre().y));
     EXPECT_GT(m[0], 220);
     EXPECT_LT(m[1], 40);
     EXPECT_GT(m[2], 220);
     const Widget::Rect button = scene.button->screenRect({1280, 720});
-    const unsigned char* b = png.at(static_cast<int>(button.centre().x),
-                                    720 - 1 - static_cast<int>(button.centre().y));
+    const unsigned char* b =
+        png.at(static_cast<int>(button.centre().x), 720 - 1 - static_cast<int>(button.centre().y));
     EXPECT_GT(b[2], 200);
     EXPECT_LT(b[0], 60);
 }
@@ -199,12 +237,15 @@ TEST_F(WindowTest, KeysAndClicksReachTheGameAndTheConsoleSwallowsThem) {
                 push(mouseButton(windowPoint, true));
                 push(mouseButton(windowPoint, false));
                 break;
-            case 2: push(keyEvent(SDL_SCANCODE_W, false)); break;
+            case 2:
+                push(keyEvent(SDL_SCANCODE_W, false));
+                break;
             case 3:
                 push(keyEvent(SDL_SCANCODE_GRAVE, true));
                 push(keyEvent(SDL_SCANCODE_W, true));
                 break;
-            default: break;
+            default:
+                break;
         }
     };
     ASSERT_EQ(desktop::runWindow(engine, options, script), 0);
