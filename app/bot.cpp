@@ -16,6 +16,7 @@
 #include "platform/kit/body_part_damage.h"
 #include "platform/kit/enemy_ai.h"
 #include "platform/kit/enemy_damage.h"
+#include "platform/kit/enemy_roster.h"
 #include "platform/kit/nav_grid.h"
 #include "platform/kit/player_character.h"
 #include "platform/kit/weapon_behaviour.h"
@@ -48,10 +49,6 @@ std::string oneDecimal(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
-}
-
-SceneObject* camera(Engine& engine) {
-    return engine.findWithTag("MainCamera");
 }
 
 // The point to shoot at: the head when the enemy has one (the head shots of mission 10 and a
@@ -125,6 +122,7 @@ void StoryBot::frontEnd() {
 
 void StoryBot::beginMission() {
     missionScene_ = &engine_.activeScene();
+    camera_.reset();
     missionNumber_ = Store::current().getInt("Level_Number");
     missionStart_ = engine_.clock().time;
     path_.clear();
@@ -193,10 +191,16 @@ void StoryBot::mission() {
     lookAround();
 }
 
+SceneObject* StoryBot::camera() const {
+    // Looked up once a mission: a search by tag walks the whole scene.
+    if (!camera_) camera_ = engine_.findWithTag("MainCamera");
+    return camera_.get();
+}
+
 EnemyAI* StoryBot::nearestEnemy(Vec3 from) const {
     EnemyAI* best = nullptr;
     float bestDistance = 1e9f;
-    for (EnemyAI* ai : engine_.findComponents<EnemyAI>()) {
+    for (EnemyAI* ai : EnemyRoster::of(engine_).members()) {
         if (!alive(*ai)) continue;
         float d = distance(from, ai->transform().position());
         if (d < bestDistance) {
@@ -209,7 +213,7 @@ EnemyAI* StoryBot::nearestEnemy(Vec3 from) const {
 
 void StoryBot::fight(SceneObject& player, EnemyAI& enemy) {
     Vec3 target = aimPointOf(enemy);
-    SceneObject* cam = camera(engine_);
+    SceneObject* cam = camera();
     if (!cam) return;
     Vec3 eye = cam->transform().position();
     bool clear = clearShot(target, enemy.object());
@@ -238,7 +242,7 @@ void StoryBot::fight(SceneObject& player, EnemyAI& enemy) {
 }
 
 bool StoryBot::clearShot(Vec3 point, const SceneObject& enemy) const {
-    SceneObject* cam = camera(engine_);
+    SceneObject* cam = camera();
     if (!cam) return false;
     Vec3 eye = cam->transform().position();
     Vec3 to = point - eye;
@@ -250,7 +254,7 @@ bool StoryBot::clearShot(Vec3 point, const SceneObject& enemy) const {
 }
 
 void StoryBot::aimAt(Vec3 point, bool& onTarget) {
-    SceneObject* cam = camera(engine_);
+    SceneObject* cam = camera();
     if (!cam) return;
     Vec3 eye = cam->transform().position();
     Vec3 want = point - eye;

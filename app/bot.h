@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace sl {
 class Engine;
@@ -42,6 +43,7 @@ private:
     bool clearShot(Vec3 point, const SceneObject& enemy) const;
     EnemyAI* nearestEnemy(Vec3 from) const;
     void lookAround();
+    SceneObject* camera() const;
 
     Engine& engine_;
     bool zombies_;
@@ -57,6 +59,7 @@ private:
     int totalKills_ = 0;
     int totalHeadShots_ = 0;
     const void* missionScene_ = nullptr;
+    mutable Ref<SceneObject> camera_;
     std::vector<Vec3> path_;
     std::size_t pathIndex_ = 0;
     Vec3 pathGoal_;
