@@ -25,11 +25,13 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    touch();
 }
 
 void Transform::setRotation(Quat world) {
     localRotation_ =
         parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+    touch();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -106,9 +108,11 @@ Transform* Transform::find(std::string_view path) const {
     return const_cast<Transform*>(at);
 }
 
+// Every re-parenting passes here before the new parent is set: the stamp covers both.
 void Transform::detachFromParent() {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = nullptr;
+    touch();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -130,6 +134,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         } else {
             localScale_ = s;
         }
+        touch();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,23 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::euler(degrees);
+        touch();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -78,11 +91,19 @@ public:
     // A child by name, or a path of names "a/b/c"; nullptr when absent.
     Transform* find(std::string_view path) const;
 
+    // Change tracking for caches of world values: every set of a local value and every change
+    // of parent stamps the transform with a new pose epoch. A world value read at epoch E is
+    // still right while no transform up the parent chain has a version above E.
+    std::uint64_t version() const { return version_; }
+    // The newest stamp handed out, to any transform.
+    static std::uint64_t poseEpoch() { return epoch_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;
     void detachFromParent();
+    void touch() { version_ = ++epoch_; }
 
     SceneObject& owner_;
     Vec3 localPosition_{};
@@ -90,6 +111,8 @@ private:
     Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t version_ = 0;
+    static inline std::uint64_t epoch_ = 0;  // the game's objects live on one thread
 };
 
 }  // namespace sl

@@ -44,6 +44,14 @@ inline Pose worldPose(const Transform& t) {
     if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
     return {t.position(), t.rotation(), t.lossyScale()};
 }
+// Whether t or an ancestor below `stop` changed after the pose epoch `seen`: what a pose read
+// then is made of. Cheaper than reading the pose again, so a sync asks this first.
+inline bool changedSince(const Transform& t, std::uint64_t seen, const Transform* stop = nullptr) {
+    for (const Transform* at = &t; at && at != stop; at = at->parent()) {
+        if (at->version() > seen) return true;
+    }
+    return false;
+}
 // The pose of a collider's object relative to the body's object (see world_registry.cpp).
 Pose relativePose(const Transform& collider, const Transform& bodyObject);
 // Where a collider's shape sits, from its pose and its centre offset.
@@ -96,6 +104,8 @@ struct Collider::Body final : WorldEntry {
     // On its own: the world pose. Attached: the pose relative to the body's object, with the
     // world scale.
     Pose pose;
+    std::uint64_t poseEpoch = 0;  // when `pose` was last found right
+    Vec3 ownerScale;              // attached: the body object's world scale in `pose`
     std::unique_ptr<btCollisionShape> shape;
 
     // On its own (every trigger, every static collider): its collision object, a ghost for
@@ -125,13 +135,15 @@ struct RigidBody::Body final : WorldEntry {
     RigidBody::Body* asBody() override { return this; }
 
     RigidBody& rigidBody;
+    Transform& transform;  // the body's object's, kept at hand for the syncs
     PhysicsWorld::Impl& world;
     btCompoundShape compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider::Body*> children;  // by child index in the compound
 
-    Pose pose;                // last read from or written to the transform (scale unused)
-    bool shapeMoved = false;  // a part moved on the body: bounds and mass are due
+    Pose pose;                    // last read from or written to the transform (scale unused)
+    std::uint64_t poseEpoch = 0;  // when `pose` was last found right
+    bool shapeMoved = false;      // a part moved on the body: bounds and mass are due
 
     // The settings last handed to Bullet.
     bool kinematic = false;
@@ -187,7 +199,11 @@ struct PhysicsWorld::Impl {
     void writeBack();
     // Each returns whether the entry moved or changed.
     bool syncCollider(Collider::Body& b);
-    bool syncBody(RigidBody::Body& b);
+    bool syncBodySettings(RigidBody::Body& b);
+    bool syncBodyPose(RigidBody::Body& b);
+    // The pose a collider's transforms give now, or its last one when none of them changed;
+    // attached, also the body object's world scale it is read with.
+    Pose currentPose(const Collider::Body& b, Vec3& ownerScale) const;
     void flushBodyShapes();
     void updateAlone(Collider::Body& b, bool reshaped, bool relayered);
     void updateAttached(Collider::Body& b, bool reshaped);
@@ -232,6 +248,10 @@ struct PhysicsWorld::Impl {
     std::int64_t syncedFrame = -1;
     Engine::Pass syncedPass = Engine::Pass::Idle;
     bool synced = false;
+    // The pose epoch every body was last checked at: queries skip the bodies while no
+    // transform anywhere changed.
+    std::uint64_t bodiesChecked = 0;
+    bool bodyShapesMoved = false;  // some body has shapeMoved set
     bool reportedBadMove = false;
     bool reportedBadLayer = false;
 

@@ -123,6 +123,7 @@ void PhysicsWorld::Impl::placeAlone(Collider::Body& b) {
     b.shapeKey = c.shape();
     b.center = c.center;
     b.pose = worldPose(b.transform);
+    b.poseEpoch = Transform::poseEpoch();
     rebuildShape(b);
     std::unique_ptr<btCollisionObject> object;
     if (b.trigger) {
@@ -151,7 +152,9 @@ void PhysicsWorld::Impl::attach(Collider::Body& b, RigidBody::Body& owner) {
     Collider& c = b.collider;
     b.shapeKey = c.shape();
     b.center = c.center;
-    b.pose = relativePose(b.transform, owner.rigidBody.transform());
+    b.pose = relativePose(b.transform, owner.transform);
+    b.poseEpoch = Transform::poseEpoch();
+    b.ownerScale = owner.transform.lossyScale();
     rebuildShape(b);
     owner.compound.addChildShape(placement(b.pose, b.center), b.shape.get());
     b.owner = &owner;
@@ -234,7 +237,8 @@ Collider::Body::~Body() = default;
 
 // --- rigid bodies ----------------------------------------------------------------------------
 
-RigidBody::Body::Body(RigidBody& rb, PhysicsWorld::Impl& w) : rigidBody(rb), world(w) {}
+RigidBody::Body::Body(RigidBody& rb, PhysicsWorld::Impl& w)
+    : rigidBody(rb), transform(rb.transform()), world(w) {}
 
 RigidBody::Body::~Body() = default;
 
@@ -346,6 +350,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& rb) {
     b.layer = rb.object().layer();
     const Transform& t = rb.transform();
     b.pose = {t.position(), t.rotation(), Vec3::one()};
+    b.poseEpoch = Transform::poseEpoch();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &b.compound);
     if (b.pose.finite())
         info.m_startWorldTransform = btTransform(toBt(b.pose.rotation), toBt(b.pose.position));

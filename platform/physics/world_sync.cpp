@@ -1,10 +1,12 @@
 // Transforms to Bullet before steps and queries, and dynamic bodies back to their transforms.
 //
-// There is no notice when a transform moves, so a sync compares every collider with the pose
-// it was last placed at and touches only those that moved: a static collider sleeps in Bullet
-// and gets its bounds refreshed here when it moves. A full sync runs before every fixed step
-// and once per frame pass before a query; between those, a query checks only the restless
-// colliders (new ones and those that moved lately) and the bodies.
+// There is no notice when a transform moves, so a sync looks at every collider and touches
+// only those that moved: a static collider sleeps in Bullet and gets its bounds refreshed here
+// when it moves. The transforms' versions tell whether a pose can have changed since it was
+// last read, so a collider or body whose transforms were left alone costs a few compares, not
+// a pose. A full sync runs before every fixed step and once per frame pass before a query;
+// between those, a query checks only the restless colliders (new ones and those that moved
+// lately) and the poses of the bodies, and the bodies only when some transform changed.
 
 #include <algorithm>
 
@@ -12,6 +14,34 @@
 #include "platform/physics/world_local.h"
 
 namespace sl {
+namespace {
+
+// A sync of an entry reaches into its component and transform, wherever they are in memory:
+// those of the entries a few places on are fetched while this one is looked at.
+constexpr std::size_t kAhead = 4;
+
+template <class Entry>
+void fetchAhead(const std::vector<Entry*>& entries, std::size_t i) {
+    if (i + 2 * kAhead < entries.size()) __builtin_prefetch(entries[i + 2 * kAhead]);
+    if (i + kAhead >= entries.size()) return;
+    const Entry& next = *entries[i + kAhead];
+    __builtin_prefetch(&next.transform);
+    if constexpr (requires { next.collider; }) __builtin_prefetch(&next.collider);
+}
+
+}  // namespace
+
+Pose PhysicsWorld::Impl::currentPose(const Collider::Body& b, Vec3& ownerScale) const {
+    if (!b.owner) {
+        return changedSince(b.transform, b.poseEpoch) ? worldPose(b.transform) : b.pose;
+    }
+    // Attached: the transforms up to the body's object, and that object's world scale.
+    const Transform& bodyObject = b.owner->transform;
+    ownerScale = bodyObject.lossyScale();
+    if (!changedSince(b.transform, b.poseEpoch, &bodyObject) && ownerScale == b.ownerScale)
+        return b.pose;
+    return relativePose(b.transform, bodyObject);
+}
 
 bool PhysicsWorld::Impl::syncCollider(Collider::Body& b) {
     Collider& c = b.collider;
@@ -20,20 +50,29 @@ bool PhysicsWorld::Impl::syncCollider(Collider::Body& b) {
         return false;
     }
     if (!b.alone && !b.owner) return false;  // leaving with its body's object
+    const std::uint64_t now = Transform::poseEpoch();
     const int layer = b.object.layer();
     const ColliderShape key = c.shape();
-    const Pose pose = b.owner ? relativePose(b.transform, b.owner->rigidBody.transform())
-                              : worldPose(b.transform);
+    Vec3 ownerScale = b.ownerScale;
+    const Pose pose = currentPose(b, ownerScale);
     const bool moved = pose != b.pose || c.center != b.center;
     const bool reshaped = key != b.shapeKey || pose.scale != b.pose.scale;
     const bool relayered = layer != b.layer;
-    if (!moved && !reshaped && !relayered) return false;
+    // Found unchanged: good until a transform it is read from changes. A pose that is not a
+    // number never equals the last one, so it is read again next time.
+    if (!moved && !reshaped && !relayered) {
+        b.poseEpoch = now;
+        b.ownerScale = ownerScale;
+        return false;
+    }
     if (!pose.finite()) {
         logOnce(b.reportedBadPose, "physics: " + c.object().path() +
                                        " has a position, rotation or scale that is not a number");
         return false;
     }
     b.pose = pose;
+    b.poseEpoch = now;
+    b.ownerScale = ownerScale;
     b.center = c.center;
     b.shapeKey = key;
     if (relayered) {
@@ -81,29 +120,44 @@ void PhysicsWorld::Impl::updateAttached(Collider::Body& b, bool reshaped) {
     // Bounds and mass once for all the parts that moved (see flushBodyShapes).
     owner.compound.updateChildTransform(b.childIndex, placement(b.pose, b.center), false);
     owner.shapeMoved = true;
+    bodyShapesMoved = true;
 }
 
-bool PhysicsWorld::Impl::syncBody(RigidBody::Body& b) {
+// Settings and layer matter to steps and pairs, not to queries: full syncs read them, and a
+// query reads those of a body it finds moved.
+bool PhysicsWorld::Impl::syncBodySettings(RigidBody::Body& b) {
     RigidBody& rb = b.rigidBody;
     applySettings(b, false);
-    bool changed = false;
-    if (int layer = rb.object().layer(); layer != b.layer) {
-        b.layer = layer;
-        refreshPairs(*b.body);
-        b.movedAt = moveStamp();
-        changed = true;
+    const int layer = rb.object().layer();
+    if (layer == b.layer) return false;
+    b.layer = layer;
+    refreshPairs(*b.body);
+    b.movedAt = moveStamp();
+    return true;
+}
+
+bool PhysicsWorld::Impl::syncBodyPose(RigidBody::Body& b) {
+    const std::uint64_t now = Transform::poseEpoch();
+    const Transform& t = b.transform;
+    if (!changedSince(t, b.poseEpoch)) {
+        b.poseEpoch = now;
+        return false;
     }
-    const Transform& t = rb.transform();
     const Pose pose{t.position(), t.rotation(), Vec3::one()};
-    if (pose == b.pose) return changed;
+    if (pose == b.pose) {
+        b.poseEpoch = now;
+        return false;
+    }
     if (!pose.finite()) {
-        logOnce(b.reportedBadPose, "physics: " + rb.object().path() +
+        logOnce(b.reportedBadPose, "physics: " + b.rigidBody.object().path() +
                                        " has a position or rotation that is not a number");
-        return changed;
+        return false;
     }
     // A kinematic body follows its transform; a dynamic one was moved by the game (teleported)
-    // and keeps its velocity.
+    // and keeps its velocity. Which of the two it is now decides.
+    syncBodySettings(b);
     b.pose = pose;
+    b.poseEpoch = now;
     btTransform placed(toBt(pose.rotation), toBt(pose.position));
     b.body->setWorldTransform(placed);
     if (!b.kinematic) {
@@ -126,6 +180,8 @@ void PhysicsWorld::Impl::reregisterFlipped() {
 }
 
 void PhysicsWorld::Impl::flushBodyShapes() {
+    if (!bodyShapesMoved) return;
+    bodyShapesMoved = false;
     for (RigidBody::Body* b : bodies) {
         if (!b->shapeMoved) continue;
         b->shapeMoved = false;
@@ -135,9 +191,15 @@ void PhysicsWorld::Impl::flushBodyShapes() {
 }
 
 void PhysicsWorld::Impl::syncAll() {
-    for (RigidBody::Body* b : bodies)
-        syncBody(*b);
-    for (Collider::Body* b : colliders) {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        fetchAhead(bodies, i);
+        syncBodySettings(*bodies[i]);
+        syncBodyPose(*bodies[i]);
+    }
+    bodiesChecked = Transform::poseEpoch();
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        fetchAhead(colliders, i);
+        Collider::Body* b = colliders[i];
         if (syncCollider(*b)) {
             b->quietSyncs = 0;
             if (!b->restless) {
@@ -163,8 +225,13 @@ void PhysicsWorld::Impl::syncForQuery() {
         syncedPass = pass;
         return;
     }
-    for (RigidBody::Body* b : bodies)
-        syncBody(*b);
+    if (Transform::poseEpoch() != bodiesChecked) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            fetchAhead(bodies, i);
+            syncBodyPose(*bodies[i]);
+        }
+        bodiesChecked = Transform::poseEpoch();
+    }
     for (std::size_t i = 0; i < restless.size(); ++i)
         syncCollider(*restless[i]);
     flushBodyShapes();
@@ -180,6 +247,7 @@ void PhysicsWorld::Impl::writeBack() {
         t.setRotation(fromBt(placed.getRotation()));
         // What the transform reads back, so that the next sync sees no teleport.
         b->pose = {t.position(), t.rotation(), Vec3::one()};
+        b->poseEpoch = Transform::poseEpoch();
         b->movedAt = moveStamp();
     }
 }

@@ -1,0 +1,135 @@
+#include <functional>
+
+#include "tests/physics/physics_scene.h"
+
+namespace sl::test {
+namespace {
+
+// A box part 2 m out on a holder 10 m along +Z from the origin, under a rig; the syncs skip
+// transforms they find unchanged, so each way of moving the part must still reach it.
+class TransformSync : public PhysicsScene {
+protected:
+    void build(bool onBody) {
+        rig = &object("Rig", {0, 0, 0});
+        holder = &engine.createObject("Holder", rig);
+        holder->transform().setLocalPosition({0, 0, 10});
+        if (onBody) {
+            auto& body = holder->addComponent<RigidBody>();
+            body.isKinematic = true;
+            body.useGravity = false;
+        }
+        part = &engine.createObject("Part", holder);
+        part->transform().setLocalPosition({0, 0, 2});
+        part->addComponent<BoxCollider>(Vec3{1, 1, 1});
+        elsewhere = &object("Elsewhere", {0, 0, 20});
+    }
+    void clear() {
+        engine.destroy(*rig);
+        engine.destroy(*elsewhere);
+        frames(1);
+    }
+    // Along +Z from the origin: how far to the part, or -1 when the ray meets nothing.
+    float distanceToPart() {
+        RaycastHit hit;
+        if (!world().raycast({0, 0, 0}, {0, 0, 1}, hit, 100)) return -1;
+        EXPECT_EQ(hit.object, part);
+        return hit.distance;
+    }
+
+    SceneObject* rig = nullptr;
+    SceneObject* holder = nullptr;
+    SceneObject* part = nullptr;
+    SceneObject* elsewhere = nullptr;
+};
+
+struct MoveCase {
+    const char* label;
+    std::function<void(SceneObject& rig, SceneObject& holder, SceneObject& part,
+                       SceneObject& elsewhere)>
+        move;
+    float distance;  // to the part's near face afterwards
+    bool onBodyToo;  // also with a kinematic body on the holder carrying the part
+};
+
+const MoveCase kMoves[] = {
+    {"own position",
+     [](SceneObject&, SceneObject&, SceneObject& p, SceneObject&) {
+         p.transform().setLocalPosition({0, 0, 5});
+     },
+     14.5f, true},
+    {"parent position",
+     [](SceneObject&, SceneObject& h, SceneObject&, SceneObject&) {
+         h.transform().setLocalPosition({0, 0, 13});
+     },
+     14.5f, true},
+    {"parent rotation",
+     [](SceneObject&, SceneObject& h, SceneObject&, SceneObject&) {
+         h.transform().setLocalRotation(Quat::euler(0, 180, 0));
+     },
+     7.5f, true},
+    // The part 6 m out and 3 m deep.
+    {"parent scale",
+     [](SceneObject&, SceneObject& h, SceneObject&, SceneObject&) {
+         h.transform().setLocalScale({1, 1, 3});
+     },
+     14.5f, true},
+    {"grandparent position",
+     [](SceneObject& r, SceneObject&, SceneObject&, SceneObject&) {
+         r.transform().setPosition({0, 0, 3});
+     },
+     14.5f, true},
+    {"new parent",
+     [](SceneObject&, SceneObject&, SceneObject& p, SceneObject& e) {
+         p.transform().setParent(&e.transform(), false);
+     },
+     21.5f, false},
+};
+
+TEST_F(TransformSync, EveryMoveOfThePartIsSeenByTheNextQuery) {
+    for (bool onBody : {false, true}) {
+        for (const MoveCase& c : kMoves) {
+            if (onBody && !c.onBodyToo) continue;
+            SCOPED_TRACE(std::string(c.label) + (onBody ? " (on a body)" : ""));
+            build(onBody);
+            // Long enough in place to be checked once a pass only: seen at the next pass.
+            frames(5);
+            c.move(*rig, *holder, *part, *elsewhere);
+            frames(1);
+            EXPECT_NEAR(distanceToPart(), c.distance, 1e-3f);
+            clear();
+        }
+    }
+}
+
+TEST_F(TransformSync, MovesInTheMiddleOfAPassAreSeenOnceThePartMoves) {
+    for (bool onBody : {false, true}) {
+        for (const MoveCase& c : kMoves) {
+            if (onBody && !c.onBodyToo) continue;
+            SCOPED_TRACE(std::string(c.label) + (onBody ? " (on a body)" : ""));
+            build(onBody);
+            frames(5);
+            // A first move makes the part one that is checked at every query...
+            part->transform().setLocalPosition({0, 0, 2.5f});
+            EXPECT_NEAR(distanceToPart(), 12.0f, 1e-3f);
+            part->transform().setLocalPosition({0, 0, 2});
+            EXPECT_NEAR(distanceToPart(), 11.5f, 1e-3f);
+            // ...so that this one, in the same pass, is seen by the next ray.
+            c.move(*rig, *holder, *part, *elsewhere);
+            EXPECT_NEAR(distanceToPart(), c.distance, 1e-3f);
+            clear();
+        }
+    }
+}
+
+TEST_F(TransformSync, ABodyUnderAMovingParentIsHitWhereItIsNow) {
+    build(true);
+    frames(5);
+    // The part never moves relative to its body: only the body's own pose tells.
+    for (float z : {3.0f, 6.0f, -4.0f}) {
+        rig->transform().setPosition({0, 0, z});
+        EXPECT_NEAR(distanceToPart(), 11.5f + z, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace sl::test
