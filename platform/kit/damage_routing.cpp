@@ -132,4 +132,16 @@ void detonate(Engine& engine, const Explosion& x) {
     EnemyRoster::of(engine).noise(x.centre, x.radius * 6.0f);
 }
 
+Explosion Explosion::from(SceneObject& source, float radius, float damage, float force,
+                          Transform* attacker) {
+    Explosion blast;
+    blast.centre = source.transform().position();
+    blast.radius = radius;
+    blast.damage = damage;
+    blast.force = force;
+    blast.attacker = attacker;
+    blast.source = &source;
+    return blast;
+}
+
 }  // namespace sl

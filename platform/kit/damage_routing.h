@@ -21,6 +21,10 @@ struct Explosion {
     Transform* attacker = nullptr;
     bool byPlayer = false;
     const SceneObject* source = nullptr;  // the exploding prop itself, spared
+
+    // A blast centred on `source`, which it spares; the attacker defaults to the source.
+    static Explosion from(SceneObject& source, float radius, float damage, float force,
+                          Transform* attacker);
 };
 
 // Area damage: every enemy (once, by its nearest body part), the player and every prop

@@ -14,13 +14,7 @@ void ExplosiveObject::applyDamage(float amount) {
 void ExplosiveObject::explode() {
     if (exploded_) return;
     exploded_ = true;  // first: a neighbour's blast must not set this one off twice
-    Explosion blast;
-    blast.centre = transform().position();
-    blast.radius = blastRadius;
-    blast.damage = blastDamage;
-    blast.force = blastForce;
-    blast.attacker = &transform();
-    blast.source = &object();
+    Explosion blast = Explosion::from(object(), blastRadius, blastDamage, blastForce, &transform());
     if (SceneObject* w = wreck.get()) {
         if (w->transform().isChildOf(transform())) w->transform().setParent(transform().parent());
         w->transform().setPositionAndRotation(transform().position(), transform().rotation());

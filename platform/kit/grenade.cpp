@@ -17,14 +17,9 @@ Routine Grenade::countdown() {
 void Grenade::explode() {
     if (exploded_) return;
     exploded_ = true;
-    Explosion blast;
-    blast.centre = transform().position();
-    blast.radius = blastRadius;
-    blast.damage = blastDamage;
-    blast.force = blastForce;
-    blast.attacker = thrower ? &thrower->transform() : nullptr;
+    Explosion blast = Explosion::from(object(), blastRadius, blastDamage, blastForce,
+                                      thrower ? &thrower->transform() : nullptr);
     blast.byPlayer = byPlayer;
-    blast.source = &object();
     detonate(engine(), blast);
     exploded.invoke();
     engine().destroy(object());

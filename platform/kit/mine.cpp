@@ -29,13 +29,7 @@ void Mine::applyDamage(float amount) {
 void Mine::explode() {
     if (exploded_) return;
     exploded_ = true;
-    Explosion blast;
-    blast.centre = transform().position();
-    blast.radius = blastRadius;
-    blast.damage = blastDamage;
-    blast.force = blastForce;
-    blast.attacker = &transform();
-    blast.source = &object();
+    Explosion blast = Explosion::from(object(), blastRadius, blastDamage, blastForce, &transform());
     exploded.invoke();
     object().setActive(false);
     detonate(engine(), blast);

@@ -67,6 +67,13 @@ public:
     Impl& impl() const { return *impl_; }
 
 private:
+    // The ray a query casts, clipped to the world: counted and synced once here.
+    struct RaySegment {
+        Vec3 from, to;
+        float reach = 0;
+    };
+    bool beginRay(Vec3 origin, Vec3 direction, float maxDistance, RaySegment& segment) const;
+
     // The world's side of the components' handles.
     static std::unique_ptr<Collider::Body>& handle(Collider& c) { return c.body_; }
     static std::unique_ptr<RigidBody::Body>& handle(RigidBody& b) { return b.body_; }

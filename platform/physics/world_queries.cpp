@@ -101,36 +101,41 @@ float PhysicsWorld::Impl::reachFrom(Vec3 origin, float maxDistance) const {
     return farthest + 1.0f;
 }
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
-                           LayerMask mask) const {
-    hit = {};
+bool PhysicsWorld::beginRay(Vec3 origin, Vec3 direction, float maxDistance,
+                            RaySegment& segment) const {
     Vec3 unit;
     if (!aim(origin, direction, maxDistance, unit)) return false;
     impl_->syncForQuery();
     ++rayCount_;
-    const float reach = impl_->reachFrom(origin, maxDistance);
-    const btVector3 from = toBt(origin);
-    const btVector3 to = toBt(origin + unit * reach);
+    segment.reach = impl_->reachFrom(origin, maxDistance);
+    segment.from = origin;
+    segment.to = origin + unit * segment.reach;
+    return true;
+}
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                           LayerMask mask) const {
+    hit = {};
+    RaySegment segment;
+    if (!beginRay(origin, direction, maxDistance, segment)) return false;
     QueryFilter filter{mask, nullptr};
+    const btVector3 from = toBt(segment.from), to = toBt(segment.to);
     NearestRay ray(from, to, filter);
     rayTestExact(impl_->world, from, to, ray);
     if (!ray.hasHit() || !ray.collider) return false;
     hit = makeHit(fromBt(ray.m_hitPointWorld), fromBt(ray.m_hitNormalWorld),
-                  ray.m_closestHitFraction * reach, *ray.collider);
+                  ray.m_closestHitFraction * segment.reach, *ray.collider);
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                  LayerMask mask) const {
     std::vector<RaycastHit> hits;
-    Vec3 unit;
-    if (!aim(origin, direction, maxDistance, unit)) return hits;
-    impl_->syncForQuery();
-    ++rayCount_;
-    const float reach = impl_->reachFrom(origin, maxDistance);
-    const btVector3 from = toBt(origin);
-    const btVector3 to = toBt(origin + unit * reach);
+    RaySegment segment;
+    if (!beginRay(origin, direction, maxDistance, segment)) return hits;
+    const float reach = segment.reach;
     QueryFilter filter{mask, nullptr};
+    const btVector3 from = toBt(segment.from), to = toBt(segment.to);
     EveryRay ray(from, to, filter);
     rayTestExact(impl_->world, from, to, ray);
     hits.reserve(ray.colliders.size());
