@@ -1,6 +1,6 @@
 #include "_Level_Scripts/Level_4.h"
 
-#include "platform/kit/weapon_behaviour.h"
+#include "platform/kit/weapons/weapon_behaviour.h"
 
 namespace game {
 

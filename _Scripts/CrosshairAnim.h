@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
-#include "platform/kit/player_input.h"
+#include "platform/kit/player/player_input.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
-#include "platform/core/mesh_renderer.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "_Scripts/GameManager.h"
 #include "_Scripts/Score.h"
-#include "platform/kit/damage_indicator.h"
-#include "platform/kit/world_marker.h"
+#include "platform/kit/hud/damage_indicator.h"
+#include "platform/kit/hud/world_marker.h"
 #include "platform/store/store.h"
 
 namespace game {

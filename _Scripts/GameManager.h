@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/kit/player_character.h"
+#include "platform/kit/player/player_character.h"
 #include "platform/media/animation_player.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"

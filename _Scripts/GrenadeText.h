@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
-#include "platform/kit/weapon_behaviour.h"
+#include "platform/kit/weapons/weapon_behaviour.h"
 #include "platform/ui/text.h"
 
 namespace game {

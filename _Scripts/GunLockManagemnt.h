@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/kit/weapon_behaviour.h"
-#include "platform/kit/weapons_manager.h"
+#include "platform/kit/weapons/weapon_behaviour.h"
+#include "platform/kit/weapons/weapons_manager.h"
 
 namespace game {
 

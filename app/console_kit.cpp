@@ -5,16 +5,14 @@
 #include "app/console_commands.h"
 #include "platform/core/engine.h"
 
-#ifdef SL_HAS_KIT
 #include "app/enemy_numbers.h"
-#include "platform/kit/body_part_damage.h"
-#include "platform/kit/enemy_damage.h"
+#include "platform/kit/enemies/body_part_damage.h"
+#include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/hooks.h"
-#include "platform/kit/player_character.h"
-#include "platform/kit/player_movement.h"
-#include "platform/kit/weapon_behaviour.h"
+#include "platform/kit/player/player_character.h"
+#include "platform/kit/player/player_movement.h"
+#include "platform/kit/weapons/weapon_behaviour.h"
 #include "platform/physics/collider.h"
-#endif
 
 namespace sl::app {
 namespace {
@@ -23,8 +21,6 @@ constexpr const char* kEnemies = "enemies";
 constexpr const char* kKill = "kill ID|all";
 constexpr const char* kHit = "hit ID head|torso|limb [DAMAGE]";
 constexpr const char* kTrigger = "trigger enter|exit PATH";
-
-#ifdef SL_HAS_KIT
 
 PlayerCharacter& player(const Console& console) {
     PlayerCharacter* p = console.engine().findComponent<PlayerCharacter>();
@@ -200,28 +196,6 @@ Reply trigger(Console& console, const CommandArgs& args) {
     console.engine().deliverTrigger(volume, player(console).object(), enter);
     return kOk;
 }
-
-#else
-
-// This build has no shooter kit, so no scene has a player or enemies.
-Reply noPlayer(Console&, const CommandArgs&) {
-    throw ConsoleError("no player in this scene");
-}
-Reply noEnemies(Console&, const CommandArgs& args) {
-    args.expect(0, 0);
-    return Reply(std::vector<std::string>{});
-}
-Reply noEnemy(Console&, const CommandArgs& args) {
-    args.expect(1, 3);
-    throw ConsoleError("no living enemy " + std::string(args[0]) + " (see enemies)");
-}
-constexpr auto playerCommand = noPlayer;
-constexpr auto enemies = noEnemies;
-constexpr auto kill = noEnemy;
-constexpr auto hit = noEnemy;
-constexpr auto trigger = noPlayer;
-
-#endif
 
 }  // namespace
 

@@ -5,16 +5,12 @@
 #include "app/console_commands.h"
 #include "platform/core/object.h"
 
-#ifdef SL_HAS_UI
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#endif
 
 namespace sl::app {
 namespace {
-
-#ifdef SL_HAS_UI
 
 template <class W>
 W& widgetAt(SceneObject& object, const char* kind) {
@@ -58,18 +54,6 @@ Reply slider(Console& console, const CommandArgs& args) {
     slider.setValue(value);
     return formatNumber(slider.value());
 }
-
-#else
-
-// This build has no screen widgets.
-Reply noWidgets(Console&, const CommandArgs&) {
-    throw ConsoleError("this build has no screen widgets");
-}
-constexpr auto text = noWidgets;
-constexpr auto click = noWidgets;
-constexpr auto slider = noWidgets;
-
-#endif
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "app/enemy_numbers.h"
 
 #include "platform/core/engine.h"
-#include "platform/kit/enemy_damage.h"
+#include "platform/kit/enemies/enemy_damage.h"
 
 namespace sl::app {
 

@@ -19,16 +19,10 @@
 #ifdef SL_HAS_DESKTOP
 #include "platform/desktop/window_app.h"
 #endif
-#ifdef SL_HAS_KIT
-#include "platform/kit/test_arena.h"
-#endif
-#ifdef SL_HAS_ANALYTICS
-#include "platform/media/analytics.h"
-#endif
-#ifdef SL_HAS_BOT
 #include "app/bot.h"
+#include "platform/kit/testing/test_arena.h"
+#include "platform/media/analytics.h"
 #include "platform/media/input.h"
-#endif
 
 namespace {
 
@@ -90,15 +84,12 @@ int runWindow(sl::Engine& engine, const sl::app::Options& options, std::istream*
 // KitArena"), at a build index far from the game's own.
 void registerScenes(sl::Engine& engine) {
     sl::content::registerScenes(engine);
-#ifdef SL_HAS_KIT
     constexpr int kKitArenaIndex = 100;
     sl::SceneList& scenes = engine.scenes();
     if (!scenes.find("KitArena") && !scenes.find(kKitArenaIndex))
         sl::registerArenaScene(scenes, kKitArenaIndex);
-#endif
 }
 
-#ifdef SL_HAS_BOT
 // The bot plays the story headless, one transcript line per mission.
 int runAutoplay(sl::Engine& engine, const sl::app::Options& options) {
     sl::app::StoryBot bot(engine, options.enemies == "zombie",
@@ -110,7 +101,6 @@ int runAutoplay(sl::Engine& engine, const sl::app::Options& options) {
     }
     return bot.exitCode();
 }
-#endif
 
 int runGame(const sl::app::Options& options, std::istream* script) {
     const bool window = useWindow(options);
@@ -122,12 +112,7 @@ int runGame(const sl::app::Options& options, std::istream* script) {
     if (window) return runWindow(engine, options, script);
 #endif
     if (!options.autoplay.empty()) {
-#ifdef SL_HAS_BOT
         return runAutoplay(engine, options);
-#else
-        std::fputs("siegeline: this build has no autoplay bot\n", stderr);
-        return 2;
-#endif
     }
     return sl::app::runHeadless(engine, options, script, std::cout, stopRequested);
 }
@@ -171,9 +156,7 @@ int main(int argc, char** argv) {
                                         : std::filesystem::path(options.dataDir);
     sl::Application::setDataDir(dataDir);
     sl::Random::global().seed(options.seed);
-#ifdef SL_HAS_ANALYTICS
     if (options.noAnalytics) sl::AnalyticsClient::instance().setEnabled(false);
-#endif
     auto store = std::make_shared<sl::Store>(dataDir / sl::Store::kFileName);
     sl::Store::setCurrent(store);
 

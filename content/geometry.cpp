@@ -4,8 +4,8 @@
 
 #include "content/palette.h"
 #include "platform/core/object.h"
-#include "platform/kit/explosive_object.h"
 #include "platform/kit/layers.h"
+#include "platform/kit/props/explosive_object.h"
 #include "platform/physics/physics.h"
 
 namespace sl::content::geometry {

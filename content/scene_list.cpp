@@ -2,9 +2,9 @@
 
 #include "_Scripts/KitHooks.h"
 #include "content/enemies.h"
-#include "content/gameplay_scene.h"
-#include "content/start_scene.h"
-#include "content/weapon_select_scene.h"
+#include "content/scenes/gameplay_scene.h"
+#include "content/scenes/start_scene.h"
+#include "content/scenes/weapon_select_scene.h"
 #include "platform/core/engine.h"
 
 namespace sl::content {

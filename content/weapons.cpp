@@ -1,9 +1,10 @@
 #include "content/weapons.h"
 
 #include "content/palette.h"
+#include "platform/core/light.h"
 #include "platform/core/mesh_renderer.h"
 #include "platform/core/object.h"
-#include "platform/kit/weapon_behaviour.h"
+#include "platform/kit/weapons/weapon_behaviour.h"
 
 namespace sl::content {
 

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "platform/kit/body_part_damage.h"
-#include "platform/kit/camera_control.h"
-#include "platform/kit/damage_indicator.h"
-#include "platform/kit/enemy_ai.h"
-#include "platform/kit/enemy_damage.h"
-#include "platform/kit/player_character.h"
-#include "platform/kit/player_movement.h"
-#include "platform/kit/props.h"
-#include "platform/kit/weapon_effects.h"
+#include "platform/kit/enemies/body_part_damage.h"
+#include "platform/kit/enemies/enemy_ai.h"
+#include "platform/kit/enemies/enemy_damage.h"
+#include "platform/kit/hud/damage_indicator.h"
+#include "platform/kit/player/camera_control.h"
+#include "platform/kit/player/player_character.h"
+#include "platform/kit/player/player_movement.h"
+#include "platform/kit/props/props.h"
+#include "platform/kit/weapons/weapon_effects.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 

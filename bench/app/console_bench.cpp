@@ -8,9 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
 
-#ifdef SL_HAS_KIT
-#include "platform/kit/test_arena.h"
-#endif
+#include "platform/kit/testing/test_arena.h"
 
 namespace {
 
@@ -40,7 +38,6 @@ void ActiveOnADeepPath(benchmark::State& state) {
 }
 BENCHMARK(ActiveOnADeepPath);
 
-#ifdef SL_HAS_KIT
 // The enemy numbers are kept in a list searched per enemy: a survival wave is the worst case.
 void EnemiesInAWaveOf200(benchmark::State& state) {
     sl::Engine engine;
@@ -58,7 +55,6 @@ void EnemiesInAWaveOf200(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(EnemiesInAWaveOf200);
-#endif
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 #include "content/scene_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/kit/enemy_damage.h"
-#include "platform/kit/player_character.h"
+#include "platform/kit/enemies/enemy_damage.h"
+#include "platform/kit/player/player_character.h"
 #include "platform/store/store.h"
 
 namespace {

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
+#include "platform/core/light.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_renderer.h"
 #include "platform/desktop/gl_api.h"

@@ -7,11 +7,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/kit/enemy_ai.h"
-#include "platform/kit/enemy_roster.h"
-#include "platform/kit/player_character.h"
-#include "platform/kit/simple_enemy_gun.h"
-#include "platform/kit/test_arena.h"
+#include "platform/kit/enemies/enemy_ai.h"
+#include "platform/kit/enemies/enemy_roster.h"
+#include "platform/kit/enemies/simple_enemy_gun.h"
+#include "platform/kit/player/player_character.h"
+#include "platform/kit/testing/test_arena.h"
 #include "platform/physics/physics.h"
 
 namespace {

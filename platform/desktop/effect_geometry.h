@@ -5,7 +5,7 @@
 #include "platform/core/math.h"
 #include "platform/desktop/render_batch.h"
 #include "platform/desktop/view_math.h"
-#include "platform/kit/effects.h"
+#include "platform/kit/weapons/effects.h"
 
 namespace sl::desktop {
 

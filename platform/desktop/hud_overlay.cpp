@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/icon_painter.h"
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/touch_controls.h"
 #include "platform/desktop/ui_painter.h"
-#include "platform/kit/damage_indicator.h"
-#include "platform/kit/world_marker.h"
+#include "platform/kit/hud/damage_indicator.h"
+#include "platform/kit/hud/world_marker.h"
 
 namespace sl::desktop {
 namespace {

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
+#include "platform/core/light.h"
 #include "platform/core/mesh_renderer.h"
 #include "platform/desktop/scene_shaders.h"
 #include "platform/desktop/shape_mesh.h"

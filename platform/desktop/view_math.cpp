@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/mesh_renderer.h"
+#include "platform/core/camera.h"
 #include "platform/core/object.h"
 
 namespace sl::desktop {

@@ -9,7 +9,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/mesh_renderer.h"
 #include "platform/core/object.h"
 #include "platform/desktop/gamepad_rumble.h"
 #include "platform/desktop/sdl_audio.h"

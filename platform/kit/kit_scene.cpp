@@ -1,9 +1,9 @@
 #include "platform/kit/kit_scene.h"
 
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
-#include "platform/core/mesh_renderer.h"
-#include "platform/kit/camera_control.h"
-#include "platform/kit/player_character.h"
+#include "platform/kit/player/camera_control.h"
+#include "platform/kit/player/player_character.h"
 
 namespace sl::kitscene {
 namespace {

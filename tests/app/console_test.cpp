@@ -11,11 +11,9 @@
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
 
-#ifdef SL_HAS_UI
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#endif
 
 namespace sl::app {
 namespace {
@@ -40,7 +38,6 @@ void expectAnswer(Console& console, const Case& c) {
 void buildMenu(Scene& scene) {
     SceneObject& canvas = scene.createObject("Canvas");
     SceneObject& hud = canvas.createChild("HUD");
-#ifdef SL_HAS_UI
     hud.createChild("Score").addComponent<Text>().text = "Score: 3\nBest: 5";
     hud.createChild("Play").addComponent<Button>();
     hud.createChild("Locked").addComponent<Button>().interactable = false;
@@ -51,12 +48,6 @@ void buildMenu(Scene& scene) {
     panel.createChild("Back").addComponent<Button>();
     panel.setActive(false);
     canvas.createChild("Main Menu").createChild("Start Game").addComponent<Button>();
-#else
-    hud.createChild("Score");
-    hud.createChild("Hidden Panel").createChild("Back");
-    hud.child(1).setActive(false);
-    canvas.createChild("Main Menu").createChild("Start Game");
-#endif
     scene.createObject("World");
 }
 
@@ -180,7 +171,6 @@ TEST_F(ConsoleTest, TreeAndActiveShowTheHierarchy) {
     });
 }
 
-#ifdef SL_HAS_UI
 TEST_F(ConsoleTest, WidgetsAreUsedAsAPlayerWould) {
     int clicks = 0;
     for (const char* path : {"/Canvas/HUD/Play", "/Canvas/HUD/Locked", "/Canvas/HUD/Off",
@@ -206,7 +196,6 @@ TEST_F(ConsoleTest, WidgetsAreUsedAsAPlayerWould) {
     EXPECT_EQ(clicks, 2);
     EXPECT_FLOAT_EQ(engine.find("/Canvas/HUD/Volume")->getComponent<Slider>()->value(), 1.0f);
 }
-#endif
 
 TEST_F(ConsoleTest, StepAndWaitRunFramesOnTheFixedFrameTime) {
     expectAll({{"step 3", "ok"}, {"time", "0.05 1"}});

@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "_Level_Scripts/Story_Levels.h"
-#include "content/MissionLook.h"
-#include "content/missions.h"
-#include "platform/core/mesh_renderer.h"
-#include "platform/kit/body_part_damage.h"
-#include "platform/kit/camera_control.h"
-#include "platform/kit/enemy_ai.h"
-#include "platform/kit/enemy_damage.h"
+#include "content/components/MissionLook.h"
+#include "content/modes/story/missions.h"
+#include "platform/core/camera.h"
+#include "platform/core/light.h"
+#include "platform/kit/enemies/body_part_damage.h"
+#include "platform/kit/enemies/enemy_ai.h"
+#include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/hooks.h"
-#include "platform/kit/nav_grid.h"
-#include "platform/kit/player_movement.h"
+#include "platform/kit/navigation/nav_grid.h"
+#include "platform/kit/player/camera_control.h"
+#include "platform/kit/player/player_movement.h"
 #include "tests/content/content_fixture.h"
 
 namespace sl::content::test {

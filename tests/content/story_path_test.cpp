@@ -7,8 +7,8 @@
 
 #include "_Level_Scripts/Story_Levels.h"
 #include "_Scripts/GameManager.h"
-#include "platform/kit/enemy_damage.h"
-#include "platform/kit/weapons_manager.h"
+#include "platform/kit/enemies/enemy_damage.h"
+#include "platform/kit/weapons/weapons_manager.h"
 #include "tests/content/content_fixture.h"
 
 namespace sl::content::test {

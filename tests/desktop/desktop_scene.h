@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
+#include "platform/core/light.h"
 #include "platform/core/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

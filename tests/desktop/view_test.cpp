@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/mesh_renderer.h"
 #include "platform/desktop/shape_mesh.h"

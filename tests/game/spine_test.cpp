@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/damage_indicator.h"
 #include "platform/kit/hooks.h"
-#include "platform/kit/world_marker.h"
+#include "platform/kit/hud/damage_indicator.h"
+#include "platform/kit/hud/world_marker.h"
 #include "platform/media/animation_player.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/haptics.h"

@@ -10,7 +10,7 @@
 #include "_Level_Scripts/Level_7.h"
 #include "_Level_Scripts/Level_8.h"
 #include "_Level_Scripts/Level_9.h"
-#include "platform/kit/weapon_behaviour.h"
+#include "platform/kit/weapons/weapon_behaviour.h"
 #include "tests/game/gameplay_fixture.h"
 
 namespace game::test {

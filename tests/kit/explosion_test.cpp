@@ -1,8 +1,8 @@
-#include "platform/kit/breakable_object.h"
-#include "platform/kit/effects.h"
-#include "platform/kit/explosive_object.h"
-#include "platform/kit/falling_object.h"
-#include "platform/kit/grenade.h"
+#include "platform/kit/props/breakable_object.h"
+#include "platform/kit/props/explosive_object.h"
+#include "platform/kit/props/falling_object.h"
+#include "platform/kit/weapons/effects.h"
+#include "platform/kit/weapons/grenade.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace sl::test {

@@ -1,7 +1,7 @@
-#include "platform/kit/damage_indicator.h"
-#include "platform/kit/effects.h"
-#include "platform/kit/mine.h"
-#include "platform/kit/world_marker.h"
+#include "platform/kit/hud/damage_indicator.h"
+#include "platform/kit/hud/world_marker.h"
+#include "platform/kit/props/mine.h"
+#include "platform/kit/weapons/effects.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace sl::test {

@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/mesh_renderer.h"
-#include "platform/kit/body_part_damage.h"
-#include "platform/kit/enemy_ai.h"
-#include "platform/kit/enemy_damage.h"
+#include "platform/kit/enemies/body_part_damage.h"
+#include "platform/kit/enemies/enemy_ai.h"
+#include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/hooks.h"
 #include "platform/kit/layers.h"
-#include "platform/kit/player_character.h"
-#include "platform/kit/player_input.h"
-#include "platform/kit/player_movement.h"
-#include "platform/kit/test_arena.h"
-#include "platform/kit/weapon_behaviour.h"
-#include "platform/kit/weapon_effects.h"
+#include "platform/kit/player/player_character.h"
+#include "platform/kit/player/player_input.h"
+#include "platform/kit/player/player_movement.h"
+#include "platform/kit/testing/test_arena.h"
+#include "platform/kit/weapons/weapon_behaviour.h"
+#include "platform/kit/weapons/weapon_effects.h"
 #include "platform/physics/physics.h"
 
 namespace sl::test {

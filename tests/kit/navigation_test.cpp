@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/kit/nav_baker.h"
-#include "platform/kit/nav_grid.h"
-#include "platform/kit/simple_enemy_gun.h"
+#include "platform/kit/enemies/simple_enemy_gun.h"
+#include "platform/kit/navigation/nav_baker.h"
+#include "platform/kit/navigation/nav_grid.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace sl::test {

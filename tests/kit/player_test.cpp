@@ -1,6 +1,6 @@
-#include "platform/kit/camera_control.h"
-#include "platform/kit/lean_collider_damage.h"
-#include "platform/kit/weapons_manager.h"
+#include "platform/kit/player/camera_control.h"
+#include "platform/kit/props/lean_collider_damage.h"
+#include "platform/kit/weapons/weapons_manager.h"
 #include "platform/media/input.h"
 #include "tests/kit/kit_fixture.h"
 

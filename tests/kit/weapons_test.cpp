@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/kit/weapons_manager.h"
+#include "platform/kit/weapons/weapons_manager.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace sl::test {
