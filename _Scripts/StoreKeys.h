@@ -1,0 +1,41 @@
+#pragma once
+
+// Every key the game keeps in the progress store, spelled exactly as it is stored. Saved
+// progress depends on these spellings: never change one.
+namespace game::keys {
+
+// The match counters, reset by the controller that starts a match.
+inline constexpr const char* Kills = "Kills";
+inline constexpr const char* HeadShot = "HeadShot";
+inline constexpr const char* Present_NPCs = "Present_NPCs";
+inline constexpr const char* Max_NPCs = "Max_NPCs";
+
+// The level or mission to play and the level-mode label.
+inline constexpr const char* Level_Number = "Level_Number";
+inline constexpr const char* Level_Number_T0_Show = "Level_Number_T0_Show";
+
+// The front end's choices.
+inline constexpr const char* Level_Mode = "Level_Mode";
+inline constexpr const char* Survival_Mode = "Survival_Mode";
+inline constexpr const char* Zombie_Selected = "Zombie_Selected";
+inline constexpr const char* Human_Selected = "Human_Selected";
+inline constexpr const char* WarZone = "WarZone";
+inline constexpr const char* MODE = "MODE";
+inline constexpr const char* Survival = "Survival";  // the wave set, not "Survival_Mode"
+
+// The weapon in hand ("currentWeapon") and ownership ("currentWeapon" + index).
+inline constexpr const char* currentWeapon = "currentWeapon";
+
+// The wallet, the reward calendar, sound and promotion.
+inline constexpr const char* HightScore = "HightScore";
+inline constexpr const char* day = "day";
+inline constexpr const char* LastRewarded = "LastRewarded";
+inline constexpr const char* sound = "sound";
+inline constexpr const char* music = "music";
+inline constexpr const char* musicvolume = "musicvolume";
+inline constexpr const char* SoundOn = "SoundOn";
+inline constexpr const char* MusicOn = "MusicOn";
+inline constexpr const char* CrossEnable = "CrossEnable";
+inline constexpr const char* LevelsUnlocked = "LevelsUnlocked";
+
+}  // namespace game::keys
