@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -542,6 +543,14 @@ bool Store::hasKey(std::string_view key) const {
 
 void Store::setInt(std::string_view key, std::int32_t value) {
     impl_->set<std::int32_t>(key, value);
+}
+
+std::int32_t Store::addInt(std::string_view key, std::int32_t delta) {
+    const std::int64_t sum = std::int64_t{getInt(key)} + delta;
+    const auto value = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    setInt(key, value);
+    return value;
 }
 
 void Store::setFloat(std::string_view key, float value) {

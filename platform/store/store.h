@@ -43,6 +43,10 @@ public:
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
 
+    // Adds to an integer counter, saturating at the int32 limits (a counter never wraps);
+    // an absent key counts from 0. Returns the new value.
+    std::int32_t addInt(std::string_view key, std::int32_t delta);
+
     // Writes what changed since the last save; nothing when nothing changed. Returns false
     // (and logs) when the write failed; the changes stay pending for the next save.
     bool save();

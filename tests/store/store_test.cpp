@@ -291,6 +291,32 @@ TEST(StoreRead, AbsentOrOtherTypeKeysGiveTheFallback) {
     EXPECT_EQ(store.getString("missing"), "");
 }
 
+TEST(StoreCounter, AddsAndSaturatesAtTheInt32Limits) {
+    struct Case {
+        std::int32_t start;
+        std::int32_t delta;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {0, 1, 1},
+        {5, -6, -1},
+        {INT32_MAX, 1, INT32_MAX},
+        {INT32_MAX - 1, 5, INT32_MAX},
+        {INT32_MIN, -1, INT32_MIN},
+        {INT32_MIN + 2, INT32_MIN, INT32_MIN},
+        {-1, INT32_MAX, INT32_MAX - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.delta));
+        Store store;
+        store.setInt("Kills", c.start);
+        EXPECT_EQ(store.addInt("Kills", c.delta), c.result);
+        EXPECT_EQ(store.getInt("Kills"), c.result);
+    }
+    Store store;
+    EXPECT_EQ(store.addInt("absent", -2), -2);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(StoreSave, AWriteOfTheHeldValueChangesNothing) {
