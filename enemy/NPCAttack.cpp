@@ -196,10 +196,12 @@ void NPCAttack::damageByLayer(sl::SceneObject& struck) {
             break;
         case kEnemyLayer:
             if (auto* enemy = struck.getComponent<sl::EnemyDamage>()) {
-                enemy->applyDamage(damageAmt, {}, position, self, false, false, nullptr, 0);
+                enemy->applyDamage(
+                    {.amount = damageAmt, .attackerPosition = position, .attacker = self});
             }
             if (auto* part = struck.getComponent<sl::BodyPartDamage>()) {
-                part->applyDamage(damageAmt, {}, position, self, false, false);
+                part->applyDamage(
+                    {.amount = damageAmt, .attackerPosition = position, .attacker = self});
                 indicate = true;
             }
             break;

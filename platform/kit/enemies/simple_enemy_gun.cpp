@@ -129,9 +129,11 @@ void SimpleEnemyGun::shoot() {
             }
         } else if (layer == kEnemyLayer) {
             if (auto* part = o.getComponent<BodyPartDamage>()) {
-                part->applyDamage(amount, {}, feet, &transform(), false, false);
+                part->applyDamage(
+                    {.amount = amount, .attackerPosition = feet, .attacker = &transform()});
             } else if (auto* enemy = o.getComponentInParent<EnemyDamage>()) {
-                enemy->applyDamage(amount, {}, feet, &transform(), false, false, nullptr, 0);
+                enemy->applyDamage(
+                    {.amount = amount, .attackerPosition = feet, .attacker = &transform()});
             }
         } else if (layer == kPropLayer) {
             damageProp(o, amount);
@@ -154,8 +156,10 @@ void SimpleEnemyGun::strike() {
     ++shotsFired_;
     if (EnemyAI* other = ai.targetAI()) {
         if (auto* enemy = other->object().getComponent<EnemyDamage>())
-            enemy->applyDamage(amount, to.normalized(), feet, &transform(), false, false, nullptr,
-                               0);
+            enemy->applyDamage({.amount = amount,
+                                .direction = to.normalized(),
+                                .attackerPosition = feet,
+                                .attacker = &transform()});
         return;
     }
     if (SceneObject* player = ai.player.get()) {
