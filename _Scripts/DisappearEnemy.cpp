@@ -36,10 +36,7 @@ sl::Routine DisappearEnemy::destroy() {
 }
 
 void DisappearEnemy::OnDamageGive() {
-    sl::DamageIndicator* indicator = sl::DamageIndicator::current();
-    if (!indicator) return;
-    indicator->request(object());
-    indicator->request(object(), sl::Color(1, 0, 0, 1));
+    sl::DamageIndicator::showHitFrom(object());
 }
 
 }  // namespace game

@@ -111,8 +111,11 @@ Shot shotAt(const Console& console, Vec3 target) {
 // The enemy's own damage routine with exactly its hit points, as the player's.
 void killEnemy(const Console& console, EnemyDamage& enemy) {
     Shot shot = shotAt(console, enemy.transform().position());
-    enemy.applyDamage(enemy.hitPoints, shot.direction, shot.origin, shot.attacker, true, false,
-                      nullptr, 0);
+    enemy.applyDamage({.amount = enemy.hitPoints,
+                       .direction = shot.direction,
+                       .attackerPosition = shot.origin,
+                       .attacker = shot.attacker,
+                       .byPlayer = true});
 }
 
 Reply kill(Console& console, const CommandArgs& args) {
@@ -170,7 +173,11 @@ Reply hit(Console& console, const CommandArgs& args) {
                            " is off: the weapon's shots do nothing to it");
     }
     Shot shot = shotAt(console, part.transform().position());
-    part.applyDamage(damage, shot.direction, shot.origin, shot.attacker, true, false);
+    part.applyDamage({.amount = damage,
+                      .direction = shot.direction,
+                      .attackerPosition = shot.origin,
+                      .attacker = shot.attacker,
+                      .byPlayer = true});
     if (part.kind == BodyPartDamage::Kind::Head) hooks::headShot(part.object());
     return enemy.dead() ? "dead" : formatNumber(enemy.hitPoints);
 }

@@ -10,6 +10,7 @@
 #include "app/console.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "content/enemies.h"
 #include "content/scene_list.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -80,14 +81,15 @@ int runWindow(sl::Engine& engine, const sl::app::Options& options, std::istream*
 }
 #endif
 
-// The game's scenes, and the kit's arena for trying the kit from the console ("scene load
-// KitArena"), at a build index far from the game's own.
+// The game's scenes, and the kit's arena with the game's soldiers for trying the kit from the
+// console ("scene load KitArena"), at a build index far from the game's own.
 void registerScenes(sl::Engine& engine) {
     sl::content::registerScenes(engine);
     constexpr int kKitArenaIndex = 100;
     sl::SceneList& scenes = engine.scenes();
     if (!scenes.find("KitArena") && !scenes.find(kKitArenaIndex))
-        sl::registerArenaScene(scenes, kKitArenaIndex);
+        sl::registerArenaScene(scenes, kKitArenaIndex, "KitArena",
+                               sl::content::withShippedEnemies({}));
 }
 
 // The bot plays the story headless, one transcript line per mission.

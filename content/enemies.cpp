@@ -238,4 +238,9 @@ void registerEnemyTemplates(TemplateLibrary& library) {
     }
 }
 
+ArenaOptions withShippedEnemies(ArenaOptions options) {
+    options.enemyTemplates = options.zombies ? zombieTemplates() : soldierTemplates();
+    return options;
+}
+
 }  // namespace sl::content

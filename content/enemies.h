@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/template.h"
+#include "platform/kit/testing/test_arena.h"
 
 namespace sl {
 class TemplateLibrary;
@@ -31,5 +32,9 @@ std::vector<TemplateRef> zombieTemplates();
 
 // Registers every enemy template under "WarZone_NPC/<name>".
 void registerEnemyTemplates(TemplateLibrary& library);
+
+// The kit's arena peopled with the enemies the game ships: the soldier or, with
+// `options.zombies`, the zombie templates.
+ArenaOptions withShippedEnemies(ArenaOptions options);
 
 }  // namespace sl::content

@@ -2,15 +2,9 @@
 
 #include <cmath>
 
-#include "platform/kit/enemies/body_part_damage.h"
 #include "platform/kit/enemies/enemy_ai.h"
-#include "platform/kit/enemies/enemy_damage.h"
-#include "platform/kit/hud/damage_indicator.h"
-#include "platform/kit/player/camera_control.h"
-#include "platform/kit/player/player_character.h"
+#include "platform/kit/enemies/enemy_shot.h"
 #include "platform/kit/player/player_movement.h"
-#include "platform/kit/props/props.h"
-#include "platform/kit/weapons/weapon_effects.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 
@@ -18,15 +12,9 @@ namespace game {
 namespace {
 
 constexpr float kPointBlank = 2.5f;
-constexpr float kTracerDistance = -3.0f;
 constexpr float kFlashShare = 0.33f;
 constexpr float kShotVolume = 0.8f;
 constexpr int kReloadAnimState = 4;
-
-constexpr int kPropLayer = 0;
-constexpr int kPlayerLayer = 11;
-constexpr int kEnemyLayer = 13;
-constexpr int kLeanLayer = 20;
 
 }  // namespace
 
@@ -42,22 +30,10 @@ void NPCAttack::enabled() {
 
 void NPCAttack::findReferences() {
     ai_ = object().getComponent<sl::EnemyAI>();
-    effects_ = nullptr;
-    if (ai_ && ai_->player) {
-        if (auto* character = ai_->player->getComponentInChildren<sl::PlayerCharacter>(true)) {
-            if (character->weaponObject) {
-                effects_ = character->weaponObject->getComponentInChildren<sl::WeaponEffects>(true);
-            }
-        }
-    }
-    player_ = nullptr;
-    playerMovement_ = nullptr;
-    if (sl::SceneObject* camera = engine().findWithTag("MainCamera")) {
-        if (auto* control = camera->getComponent<sl::CameraControl>()) {
-            player_ = control->player;
-            if (player_) playerMovement_ = player_->getComponent<sl::PlayerMovement>();
-        }
-    }
+    sl::PlayerRefs refs = sl::findPlayerRefs(engine(), ai_.get());
+    effects_ = refs.effects;
+    player_ = refs.player;
+    playerMovement_ = refs.movement;
     audio_ = object().getComponent<sl::AudioSource>();
 }
 
@@ -129,20 +105,19 @@ void NPCAttack::FireOneShot() {
     float length = toTarget.length();
     targetDir = length > 0.00001f ? toTarget / length : sl::Vec3{};
 
-    if (muzzleFlash && effects_) {
-        effects_->bulletTracers(targetDir, muzzleFlash->transform().position(), kTracerDistance, 0,
-                                false);
-    }
-
-    hitObject = false;
-    hits = sl::PhysicsWorld::of(engine()).raycastAll(rayOrigin, targetDir, length, ai_->sightMask);
-    for (const sl::RaycastHit& hit : hits) {
-        // The first hit in query order that is not the shooter itself.
-        if (hit.transform() && hit.transform()->isChildOf(transform())) continue;
-        hitObject = true;
-        handleHit(hit);
-        break;
-    }
+    sl::EnemyShot shot{.shooter = &object(),
+                       .origin = rayOrigin,
+                       .direction = targetDir,
+                       .length = length,
+                       .mask = ai_->sightMask,
+                       .damage = damage,
+                       .force = force,
+                       .melee = isMeleeAttack,
+                       .effects = effects_.get()};
+    if (muzzleFlash) shot.tracerFrom = muzzleFlash->transform().position();
+    const sl::ShotOutcome outcome = sl::fireEnemyShot(engine(), shot, hits);
+    hitObject = outcome.hit;
+    if (outcome.damageDrawn) damageAmt = outcome.amount;
 
     playShotSound();
     --bulletsLeft;
@@ -150,67 +125,6 @@ void NPCAttack::FireOneShot() {
     mFlashState = true;
     setEnabled(true);
     if (bulletsLeft == 0) startRoutine("Reload");
-}
-
-void NPCAttack::handleHit(const sl::RaycastHit& hit) {
-    if (hit.rigidBody) {
-        hit.rigidBody->addForceAtPosition(targetDir * force / (sl::Time::fixedDeltaTime() * 100.0f),
-                                          hit.point);
-    }
-    if (!hit.collider) return;
-    sl::SceneObject& struck = hit.collider->object();
-    int layer = struck.layer();
-    if (layer != kPlayerLayer && layer != kLeanLayer && effects_) {
-        effects_->impactEffects(hit.collider, hit.point, true, isMeleeAttack, hit.normal);
-    }
-    damageAmt = sl::Random::global().range(damage, 2.0f * damage);
-    damageByLayer(struck);
-}
-
-void NPCAttack::damageByLayer(sl::SceneObject& struck) {
-    sl::Transform* self = &transform();
-    sl::Vec3 position = transform().position();
-    bool indicate = false;
-    switch (struck.layer()) {
-        case kPropLayer:
-            if (auto* falling = struck.getComponent<sl::FallingObject>()) {
-                falling->applyDamage(damageAmt);
-            }
-            if (auto* breakable = struck.getComponent<sl::BreakableObject>()) {
-                breakable->applyDamage(damageAmt);
-            } else if (auto* explosive = struck.getComponent<sl::ExplosiveObject>()) {
-                explosive->applyDamage(damageAmt);
-            } else if (auto* mine = struck.getComponent<sl::Mine>()) {
-                mine->applyDamage(damageAmt);
-            }
-            break;
-        case kPlayerLayer:
-        case kLeanLayer:
-            if (auto* character = struck.getComponent<sl::PlayerCharacter>()) {
-                character->applyDamage(damageAmt, self, isMeleeAttack);
-                indicate = struck.layer() == kPlayerLayer;
-            }
-            if (auto* lean = struck.getComponent<sl::LeanColliderDamage>()) {
-                lean->applyDamage(damageAmt);
-            }
-            break;
-        case kEnemyLayer:
-            if (auto* enemy = struck.getComponent<sl::EnemyDamage>()) {
-                enemy->applyDamage(damageAmt, {}, position, self, false, false, nullptr, 0);
-            }
-            if (auto* part = struck.getComponent<sl::BodyPartDamage>()) {
-                part->applyDamage(damageAmt, {}, position, self, false, false);
-                indicate = true;
-            }
-            break;
-        default:
-            break;
-    }
-    if (!indicate) return;
-    if (sl::DamageIndicator* indicator = sl::DamageIndicator::current()) {
-        indicator->request(object());
-        indicator->request(object(), sl::Color(1, 0, 0, 1));
-    }
 }
 
 void NPCAttack::playShotSound() {

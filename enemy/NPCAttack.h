@@ -72,8 +72,6 @@ private:
     sl::Routine Reload();
     sl::Vec3 aimPoint() const;
     bool targetStillValid() const;
-    void handleHit(const sl::RaycastHit& hit);
-    void damageByLayer(sl::SceneObject& struck);
     void playShotSound();
     float now() const { return static_cast<float>(sl::Time::time()); }
 

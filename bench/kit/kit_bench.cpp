@@ -2,14 +2,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "content/enemies.h"
+#include "enemy/NPCAttack.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/enemies/enemy_roster.h"
-#include "platform/kit/enemies/simple_enemy_gun.h"
 #include "platform/kit/player/player_character.h"
 #include "platform/kit/testing/test_arena.h"
 #include "platform/physics/physics.h"
@@ -18,11 +20,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The kit arena with `enemies` soldiers, live and one frame old.
+// The kit arena with `enemies` of the soldiers the game ships, live and one frame old.
 struct Arena {
     explicit Arena(int enemies, float size = 40.0f) {
         sl::Log::setEchoLevel(sl::LogLevel::Error);
-        sl::ArenaOptions options;
+        sl::ArenaOptions options = sl::content::withShippedEnemies({});
         options.enemies = enemies;
         options.size = size;
         options.playerInvulnerable = true;  // the fight goes on for as long as it is measured
@@ -124,12 +126,22 @@ RayCost measureRays(Arena& arena) {
     return cost;
 }
 
-int shotsFired(sl::Engine& engine) {
-    int shots = 0;
-    for (auto* gun : engine.findComponents<sl::SimpleEnemyGun>())
-        shots += gun->shotsFired();
-    return shots;
-}
+// Every bullet an enemy has left, magazine and reserve: a shot costs one. An enemy killed in
+// the crossfire and removed takes its count along, so the shots are a floor.
+struct Bullets {
+    explicit Bullets(sl::Engine& engine) {
+        for (game::NPCAttack* attack : engine.findComponents<game::NPCAttack>())
+            left.push_back({attack, attack->GetBulletsLeft() + attack->ammo});
+    }
+    int spentSince() const {
+        int spent = 0;
+        for (const auto& [attack, before] : left)
+            if (const game::NPCAttack* a = attack.get())
+                spent += before - a->GetBulletsLeft() - a->ammo;
+        return spent;
+    }
+    std::vector<std::pair<sl::Ref<game::NPCAttack>, int>> left;
+};
 
 // One frame of the arena while every enemy hunts the player: sight checks, paths, movement,
 // attacks with their shots, the physics step. Reported beside it: the rays the frame cast and
@@ -146,7 +158,7 @@ void ArenaFrame(benchmark::State& state) {
     }
     sl::PhysicsWorld& world = arena.world();
     world.resetRayCount();
-    const int shotsBefore = shotsFired(arena.engine);
+    const Bullets bullets(arena.engine);
     std::int64_t frames = 0;
     for (auto _ : state) {
         if (frames % 30 == 0) shout();
@@ -154,8 +166,7 @@ void ArenaFrame(benchmark::State& state) {
         ++frames;
     }
     const double rays = static_cast<double>(world.rayCount()) / static_cast<double>(frames);
-    const double shots =
-        static_cast<double>(shotsFired(arena.engine) - shotsBefore) / static_cast<double>(frames);
+    const double shots = static_cast<double>(bullets.spentSince()) / static_cast<double>(frames);
     const RayCost cost = measureRays(arena);  // after the timed loop: not part of the frames
     const double rayTime = (rays - shots) * cost.firstHit + shots * cost.allHits;
     state.counters["rays_per_frame"] = rays;

@@ -104,7 +104,10 @@ public:
             if (headShots) {
                 headShot(*enemy, me);
             } else {
-                enemy->applyDamage(1000, {}, me.position(), &me, true, false, nullptr, 0);
+                enemy->applyDamage({.amount = 1000,
+                                    .attackerPosition = me.position(),
+                                    .attacker = &me,
+                                    .byPlayer = true});
             }
             return;
         }
@@ -127,7 +130,10 @@ private:
     void headShot(EnemyDamage& enemy, Transform& me) {
         for (BodyPartDamage* part : enemy.object().getComponentsInChildren<BodyPartDamage>()) {
             if (part->kind != BodyPartDamage::Kind::Head || !part->enemyAlive()) continue;
-            part->applyDamage(10, {}, me.position(), &me, true, false);
+            part->applyDamage({.amount = 10,
+                               .attackerPosition = me.position(),
+                               .attacker = &me,
+                               .byPlayer = true});
             hooks::headShot(part->object());
             return;
         }

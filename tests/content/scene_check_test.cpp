@@ -14,10 +14,12 @@
 #include "content/enemies.h"
 #include "content/scene_check.h"
 #include "content/scenes/gameplay_scene.h"
+#include "enemy/NPCAttack.h"
 #include "platform/core/mesh_renderer.h"
 #include "platform/kit/enemies/body_part_damage.h"
 #include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/player/player_movement.h"
+#include "platform/kit/testing/test_arena.h"
 #include "platform/ui/image.h"
 #include "tests/content/content_fixture.h"
 
@@ -69,6 +71,38 @@ TEST(EnemyTemplates, AreRegisteredWithTheirWholeKit) {
     for (const TemplateRef& t : registered) {
         const std::vector<Finding> findings = checkTemplate(f.engine, t);
         EXPECT_TRUE(findings.empty()) << t->name << ":\n" << describe(findings);
+    }
+}
+
+// The kit's arena as the game's console and the crowd benchmarks load it: the enemies in it
+// are the ones the game ships, with the game's weapon, and they find what they need there.
+TEST(KitArena, IsPeopledWithTheShippedEnemies) {
+    struct Case {
+        bool zombies;
+        std::vector<std::string> kinds;
+    };
+    for (const Case& c : {Case{false, {"Rifleman", "Gunner"}}, Case{true, {"Walker", "Runner"}}}) {
+        SCOPED_TRACE(c.kinds.front());
+        ContentFixture f;
+        ArenaOptions options;
+        options.zombies = c.zombies;
+        options.enemies = 8;
+        registerArenaScene(f.engine.scenes(), 100, "KitArena", withShippedEnemies(options));
+        ASSERT_TRUE(f.engine.loadSceneNow(100));
+        f.frames(120);
+        const auto attacks = f.engine.findComponents<game::NPCAttack>();
+        EXPECT_EQ(attacks.size(), 8u);
+        std::vector<SceneObject*> enemies;
+        for (game::NPCAttack* attack : attacks) {
+            const std::string& kind = attack->object().name();
+            EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), kind), c.kinds.end()) << kind;
+            enemies.push_back(&attack->object());
+        }
+        // The arena's player is the kit's (five weapons), not the game's: only the enemies
+        // are held to the game's rules.
+        const std::vector<Finding> findings = checkObjects(enemies);
+        EXPECT_TRUE(findings.empty()) << describe(findings);
+        EXPECT_EQ(f.engine.errorCount(), 0u);
     }
 }
 

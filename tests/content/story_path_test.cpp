@@ -25,8 +25,11 @@ std::vector<EnemyDamage*> living(const Engine& engine) {
 // A player's shot that kills: through the kit's damage routine, from the player.
 void shoot(ContentFixture& f, EnemyDamage& enemy) {
     Transform& player = f.find("/Player")->transform();
-    enemy.applyDamage(1000, enemy.transform().position() - player.position(), player.position(),
-                      &player, true, false, nullptr, 0);
+    enemy.applyDamage({.amount = 1000,
+                       .direction = enemy.transform().position() - player.position(),
+                       .attackerPosition = player.position(),
+                       .attacker = &player,
+                       .byPlayer = true});
 }
 
 TEST(StoryPath, FromStartUpThroughMissionOneToMissionTwoAndBack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "enemy/NPCAttack.h"
@@ -183,6 +184,121 @@ TEST_F(Attack, WhatTheShotDamagesByLayer) {
             effects.count(sl::Effects::Kind::Impact) + effects.count(sl::Effects::Kind::Blood);
         EXPECT_EQ(after > impacts, c.expectImpact);
         engine.destroy(target);
+        engine.frame(kFrame);
+    }
+}
+
+// What one shot did to two targets on its way: which of them took damage, whether the
+// shooter showed on the indicator in red, whether an impact was left.
+struct ShotRecord {
+    bool nearTook = false;
+    bool farTook = false;
+    bool red = false;
+    bool impact = false;
+    bool operator==(const ShotRecord&) const = default;
+};
+
+// A box across the line of fire with the receivers its layer is built with: `took` tells
+// whether it was damaged, `heal` makes it whole again.
+struct Target {
+    sl::SceneObject* object = nullptr;
+    sl::SceneObject* owner = nullptr;  // the enemy a body part belongs to
+    std::function<bool()> took = [] { return false; };
+    std::function<void()> heal = [] {};
+};
+
+struct TwoTargets {
+    const char* name;
+    int nearLayer, farLayer;
+};
+
+class OneResolution : public Attack {
+protected:
+    Target place(int layer, float z) {
+        sl::SceneObject& o = engine.createObject("Target");
+        o.transform().setPosition({0, 1.6f, z});
+        o.addComponent<sl::BoxCollider>(sl::Vec3{2, 2, 0.5f});
+        o.setLayer(layer);
+        Target t{&o};
+        if (layer == 0) {
+            auto* crate = &o.addComponent<sl::BreakableObject>();
+            t.took = [crate] { return crate->hitPoints < 1000; };
+            t.heal = [crate] { crate->hitPoints = 1000; };
+        } else if (layer == 11 || layer == 20) {
+            auto* character = &o.addComponent<sl::PlayerCharacter>();
+            t.took = [character] { return character->hitPoints < 100; };
+            t.heal = [character] { character->hitPoints = 100; };
+        } else if (layer == 13) {
+            t.owner = &engine.createObject("Owner");
+            auto* owner = &t.owner->addComponent<sl::EnemyDamage>();
+            o.addComponent<sl::BodyPartDamage>().owner = owner;
+            t.took = [owner] { return owner->hitPoints < 1000; };
+            t.heal = [owner] { owner->hitPoints = 1000; };
+        }
+        t.heal();
+        return t;
+    }
+
+    // Lets earlier indicators fade, fires one straight shot through `fire` and records what
+    // it did to the two targets.
+    ShotRecord record(Target& nearer, Target& farther, const std::function<void()>& fire) {
+        holdStill({0, 1.6f, 3});      // past both targets, short of the player
+        attack->doneShooting = true;  // no burst goes on while the indicator fades
+        runFor(2.0);
+        nearer.heal();
+        farther.heal();
+        auto& effects = engine.service<sl::Effects>();
+        auto impacts = [&] {
+            return effects.count(sl::Effects::Kind::Impact) +
+                   effects.count(sl::Effects::Kind::Blood);
+        };
+        const std::size_t before = impacts();
+        fire();
+        ShotRecord r{nearer.took(), farther.took(), false, impacts() > before};
+        for (const auto& i : sl::DamageIndicator::current()->indicators())
+            r.red |= i.colour == sl::Color(1, 0, 0, 1);
+        return r;
+    }
+};
+
+// The game's enemy weapon and the kit's stand-in, firing the same ray through the same two
+// targets, take the same hit and do the same to it, whichever layers the ray crosses.
+TEST_F(OneResolution, TheGameAndTheKitsWeaponTakeTheSameHitAndDoTheSame) {
+    const TwoTargets cases[] = {
+        {"prop, then the player", 0, 11},   {"player, then a prop", 11, 0},
+        {"enemy, then the player", 13, 11}, {"lean proxy, then an enemy", 20, 13},
+        {"prop, then an enemy", 0, 13},     {"unseen layer, then the player", 5, 11},
+    };
+    auto* gun = attack->object().getComponent<sl::SimpleEnemyGun>();
+    gun->burstShots = 1;
+    gun->randomShots = 0;
+    gun->inaccuracy = 0;
+    attack->inaccuracy = 0;
+    auto fireGame = [&] {
+        gun->setEnabled(false);
+        attack->shooting = false;
+        attack->Fire();
+    };
+    auto fireKit = [&] {
+        gun->setEnabled(true);
+        const int bullets = attack->bulletsLeft;
+        attack->bulletsLeft = 0;  // the game's weapon sits this one out
+        ai->attack.invoke();
+        attack->bulletsLeft = bullets;
+    };
+    for (const TwoTargets& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target nearer = place(c.nearLayer, 6.5f);
+        Target farther = place(c.farLayer, 4.5f);
+        const ShotRecord game = record(nearer, farther, fireGame);
+        const ShotRecord kit = record(nearer, farther, fireKit);
+        EXPECT_EQ(game, kit);
+        // One hit counts, never both.
+        EXPECT_NE(game.nearTook, game.farTook);
+        for (const Target& t : {nearer, farther}) {
+            engine.destroy(*t.object);
+            if (t.owner) engine.destroy(*t.owner);
+        }
         engine.frame(kFrame);
     }
 }

@@ -118,8 +118,7 @@ public:
         auto living = livingEnemies();
         ASSERT_GE(static_cast<int>(living.size()), count) << "not enough enemies to kill";
         for (int i = 0; i < count; ++i) {
-            living[static_cast<std::size_t>(i)]->applyDamage(1000, {}, {}, nullptr, true, false,
-                                                             nullptr, 0);
+            living[static_cast<std::size_t>(i)]->applyDamage({.amount = 1000, .byPlayer = true});
         }
     }
 

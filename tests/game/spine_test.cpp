@@ -183,7 +183,7 @@ TEST_F(Spine, CoinsAreNeverLostWithoutAWalletOrAController) {
     EXPECT_FALSE(store().dirty());
     // An enemy dying with no gameplay controller still counts and pays.
     sl::SceneObject& e = engine.instantiate(enemyTemplate("Lone"), {}, {});
-    e.getComponent<sl::EnemyDamage>()->applyDamage(500, {}, {}, nullptr, true, false, nullptr, 0);
+    e.getComponent<sl::EnemyDamage>()->applyDamage({.amount = 500, .byPlayer = true});
     EXPECT_EQ(store().getInt("Kills"), 1);
     EXPECT_EQ(store().getInt("HightScore"), 140);
 }
@@ -224,7 +224,7 @@ TEST_F(Spine, DeathIsCountedOnceAndTheBodyGoesFiveSecondsLater) {
     auto* damage = enemy.getComponent<sl::EnemyDamage>();
     int coins = store().getInt("HightScore");
     for (int pellet = 0; pellet < 8; ++pellet) {  // a shotgun blast
-        damage->applyDamage(40, {}, {}, nullptr, true, false, nullptr, 0);
+        damage->applyDamage({.amount = 40, .byPlayer = true});
     }
     EXPECT_EQ(store().getInt("Kills"), 1);
     EXPECT_EQ(store().getInt("Present_NPCs"), 2);

@@ -85,7 +85,7 @@ TEST_P(HeadShots, CountOnlyHeadsOfTheLiving) {
     floor();
     SceneObject& target = enemy({0, 0, 6});
     auto& damage = *target.getComponent<EnemyDamage>();
-    if (c.enemyDead) damage.applyDamage(500, {}, {}, nullptr, false, false, nullptr, 0);
+    if (c.enemyDead) damage.applyDamage({.amount = 500});
     const float before = damage.hitPoints;
     Shooter s = shooter({0, 1.65f, 0});
     s.gun->damage = 10;
@@ -139,9 +139,11 @@ TEST_F(KitScene, OnlyThePlayersHitsOnABodyPartReachTheGame) {
     BodyPartDamage& torso = part(target, "Torso");
     SceneObject& other = enemy({3, 0, 6});
 
-    torso.applyDamage(10, {}, other.transform().position(), &other.transform(), false, false);
+    torso.applyDamage({.amount = 10,
+                       .attackerPosition = other.transform().position(),
+                       .attacker = &other.transform()});
     EXPECT_TRUE(reported.empty());
-    torso.applyDamage(10, {}, {}, nullptr, true, false);
+    torso.applyDamage({.amount = 10, .byPlayer = true});
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported.front(), &target);  // the object with the AI, not the body part
     EXPECT_FLOAT_EQ(target.getComponent<EnemyDamage>()->hitPoints, 80);
@@ -152,7 +154,7 @@ TEST_F(KitScene, OnAKillingHitTheDeathComesBeforeThePlayerHitReport) {
     SceneObject& target = enemy({0, 0, 6});
     target.getComponent<EnemyDamage>()->died.add([&] { calls.push_back("died"); });
     kitHooks().playerHitEnemy = [&](SceneObject&) { calls.push_back("hit"); };
-    part(target, "Head").applyDamage(30, {}, {}, nullptr, true, false);  // 120 after the multiplier
+    part(target, "Head").applyDamage({.amount = 30, .byPlayer = true});  // 120 after the multiplier
     EXPECT_EQ(calls, (Calls{"died", "hit"}));
 }
 
@@ -184,7 +186,7 @@ TEST_F(KitScene, PelletsThatKillTogetherRaiseTheDeathOnceBeforeTheDeathHandling)
     EXPECT_LE(damage.hitPoints, 0);
     // Further damage is ignored whatever its source.
     const float left = damage.hitPoints;
-    damage.applyDamage(50, {}, {}, nullptr, false, true, nullptr, 0);
+    damage.applyDamage({.amount = 50, .explosion = true});
     EXPECT_EQ(deaths, 1);
     EXPECT_FLOAT_EQ(damage.hitPoints, left);
 }
@@ -193,7 +195,7 @@ TEST_F(KitScene, ADeadEnemyFallsButKeepsItsBodyParts) {
     floor();
     SceneObject& target = enemy({0, 0, 5});
     auto& damage = *target.getComponent<EnemyDamage>();
-    damage.applyDamage(200, {0, 0, 1}, {0, 0, 0}, nullptr, true, false, nullptr, 0);
+    damage.applyDamage({.amount = 200, .direction = {0, 0, 1}, .byPlayer = true});
     frames(60);
     // Fallen away from the shot: the head is near the floor, beyond the feet.
     const Vec3 head = target.find("Model/Head")->transform().position();

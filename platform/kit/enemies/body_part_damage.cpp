@@ -19,8 +19,7 @@ bool BodyPartDamage::enemyAlive() const {
     return brain && brain->isEnabled();
 }
 
-void BodyPartDamage::applyDamage(float amount, Vec3 attackDirection, Vec3 attackerPosition,
-                                 Transform* attacker, bool fromPlayer, bool explosion) {
+void BodyPartDamage::applyDamage(const Hit& hit) {
     EnemyDamage* enemy = owner.get();
     if (!enemy) {
         if (!warned_)
@@ -29,12 +28,15 @@ void BodyPartDamage::applyDamage(float amount, Vec3 attackDirection, Vec3 attack
         warned_ = true;
         return;
     }
-    RigidBody* body = nullptr;
-    if (auto* collider = object().getComponent<Collider>()) body = collider->attachedRigidBody();
-    enemy->applyDamage(amount * damageMultiplier, attackDirection, attackerPosition, attacker,
-                       fromPlayer, explosion, body, 0);
+    Hit scaled = hit;
+    scaled.amount *= damageMultiplier;
+    if (!scaled.hitBody) {
+        if (auto* collider = object().getComponent<Collider>())
+            scaled.hitBody = collider->attachedRigidBody();
+    }
+    enemy->applyDamage(scaled);
     // After the damage: on a killing shot the game has already done its death bookkeeping.
-    if (fromPlayer) {
+    if (hit.byPlayer) {
         if (EnemyAI* brain = ai.get()) hooks::playerHitEnemy(brain->object());
     }
 }

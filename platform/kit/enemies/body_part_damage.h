@@ -3,12 +3,12 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/kit/enemies/hit.h"
 
 namespace sl {
 
 class EnemyAI;
 class EnemyDamage;
-class Transform;
 
 // One hit zone of an enemy (head, torso, a limb), on the object of one of its colliders
 // (layer 13). A hit is scaled by the zone's multiplier and passed to the enemy's damage
@@ -23,8 +23,8 @@ public:
     Ref<EnemyDamage> owner;
     Ref<EnemyAI> ai;
 
-    void applyDamage(float amount, Vec3 attackDirection, Vec3 attackerPosition, Transform* attacker,
-                     bool fromPlayer, bool explosion);
+    // The hit scaled by the multiplier goes on to the owner with this part's own body.
+    void applyDamage(const Hit& hit);
     // The enemy this part belongs to is alive: its AI is there and enabled.
     bool enemyAlive() const;
 

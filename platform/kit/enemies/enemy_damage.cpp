@@ -12,20 +12,18 @@ void EnemyDamage::created() {
     if (!ai) ai = object().getComponent<EnemyAI>();
 }
 
-void EnemyDamage::applyDamage(float amount, Vec3 attackDirection, Vec3 attackerPosition,
-                              Transform* attacker, bool fromPlayer, bool /*explosion*/,
-                              RigidBody* hitBody, float bodyForce) {
+void EnemyDamage::applyDamage(const Hit& hit) {
     if (dead_ || hitPoints <= 0) return;
-    hitPoints -= amount;
-    lastHitByPlayer_ = fromPlayer;
+    hitPoints -= hit.amount;
+    lastHitByPlayer_ = hit.byPlayer;
     if (hitPoints > 0) {
-        if (EnemyAI* brain = ai.get()) brain->hitBy(attacker, attackerPosition);
+        if (EnemyAI* brain = ai.get()) brain->hitBy(hit.attacker, hit.attackerPosition);
         return;
     }
     dead_ = true;
     // The game's bookkeeping first, with the enemy still as it was.
     died.invoke();
-    deathHandling(attackDirection, hitBody, bodyForce);
+    deathHandling(hit.direction, hit.hitBody, hit.bodyForce);
 }
 
 void EnemyDamage::deathHandling(Vec3 attackDirection, RigidBody* hitBody, float bodyForce) {

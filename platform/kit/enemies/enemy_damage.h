@@ -6,13 +6,12 @@
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/kit/enemies/hit.h"
 
 namespace sl {
 
 class EnemyAI;
-class RigidBody;
 class SceneObject;
-class Transform;
 
 // An enemy's hit points and death, on the object with its EnemyAI. Damage reaches it from
 // its body parts (scaled by each part's multiplier), from explosions and from other
@@ -31,8 +30,7 @@ public:
     Ref<SceneObject> model;  // what tips over: the AI's animated model when not set
     float fallTime = 0.7f;   // seconds the body takes to hit the floor
 
-    void applyDamage(float amount, Vec3 attackDirection, Vec3 attackerPosition, Transform* attacker,
-                     bool fromPlayer, bool explosion, RigidBody* hitBody, float bodyForce);
+    void applyDamage(const Hit& hit);
     bool dead() const { return dead_; }
     // Whether the last hit came from the player (the kill, once dead).
     bool lastHitByPlayer() const { return lastHitByPlayer_; }

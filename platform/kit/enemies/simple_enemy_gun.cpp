@@ -3,38 +3,16 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
-#include "platform/kit/enemies/body_part_damage.h"
 #include "platform/kit/enemies/enemy_ai.h"
-#include "platform/kit/enemies/enemy_damage.h"
-#include "platform/kit/hud/damage_indicator.h"
 #include "platform/kit/kit_media.h"
-#include "platform/kit/kit_scene.h"
 #include "platform/kit/layers.h"
-#include "platform/kit/player/player_character.h"
 #include "platform/kit/player/player_movement.h"
-#include "platform/kit/props/damage_routing.h"
-#include "platform/kit/props/lean_collider_damage.h"
 #include "platform/kit/weapons/weapon_effects.h"
-#include "platform/physics/physics.h"
 
 namespace sl {
 namespace {
 
 constexpr float kPointBlank = 2.5f;  // closer than this the aim is exact
-
-WeaponEffects* effectsOf(SceneObject* player) {
-    if (!player) return nullptr;
-    auto* character = player->getComponent<PlayerCharacter>();
-    if (!character || !character->weaponObject) return nullptr;
-    return character->weaponObject->getComponent<WeaponEffects>();
-}
-
-void showIndicator(SceneObject& shooter) {
-    if (DamageIndicator* indicator = DamageIndicator::current()) {
-        indicator->request(shooter);
-        indicator->request(shooter, Color::red());
-    }
-}
 
 }  // namespace
 
@@ -75,96 +53,58 @@ void SimpleEnemyGun::frameTick() {
     --burstLeft_;
 }
 
-void SimpleEnemyGun::shoot() {
+Vec3 SimpleEnemyGun::aimPoint(const PlayerRefs& refs) {
     EnemyAI& ai = *ai_;
-    Random& random = engine().random();
-    nextShot_ = engine().clock().time + fireRate;
-    const Vec3 feet = transform().position();
     const Vec3 seen = ai.lastVisiblePosition;
-    Vec3 aim = seen;
-    if (distance(feet, seen) > kPointBlank) {
-        aim += Vec3{random.range(-inaccuracy, inaccuracy), random.range(-inaccuracy, inaccuracy),
-                    random.range(-inaccuracy, inaccuracy)};
-        auto* move = ai.player ? ai.player->getComponent<PlayerMovement>() : nullptr;
-        const bool low = move && (move->crouched() || move->prone());
-        if (!ai.targetAI() && !low) aim += Vec3::up() * ai.targetEyeHeight;
-    }
-    const Vec3 origin = feet + Vec3{0, ai.eyeHeight, 0};
+    if (distance(transform().position(), seen) <= kPointBlank) return seen;
+    Random& random = engine().random();
+    const float x = random.range(-inaccuracy, inaccuracy);
+    const float y = random.range(-inaccuracy, inaccuracy);
+    const float z = random.range(-inaccuracy, inaccuracy);
+    const Vec3 spread = seen + Vec3{x, y, z};
+    const PlayerMovement* move = refs.movement.get();
+    if (ai.targetAI() || (move && (move->crouched() || move->prone()))) return spread;
+    return spread + Vec3::up() * ai.targetEyeHeight;
+}
+
+void SimpleEnemyGun::fireAt(Vec3 aim, const PlayerRefs& refs) {
+    EnemyAI& ai = *ai_;
+    const Vec3 origin = transform().position() + Vec3{0, ai.eyeHeight, 0};
     const Vec3 to = aim - origin;
     const float length = to.length();
-    const Vec3 direction = length > 1e-5f ? to / length : Vec3{};
-    SceneObject* player = ai.player.get();
-    WeaponEffects* fx = effectsOf(player);
-    const Vec3 from = muzzle ? muzzle->transform().position() : origin;
-    if (fx) fx->bulletTracers(direction, from, -3, 0, false);
-
-    // The nearest hit that is not the shooter's own body.
-    const RaycastHit* best = nullptr;
-    auto hits = PhysicsWorld::of(engine()).raycastAll(origin, direction, length, ai.sightMask);
-    for (const RaycastHit& h : hits) {
-        Transform* t = h.transform();
-        if (!t || t->isChildOf(transform())) continue;
-        if (!best || h.distance < best->distance) best = &h;
-    }
-    if (best) {
-        const RaycastHit& h = *best;
-        SceneObject& o = *h.object;
-        const int layer = o.layer();
-        if (RigidBody* body = h.rigidBody; body && !body->isKinematic)
-            body->addForceAtPosition(
-                direction * (force / std::max(engine().clock().fixedDeltaTime, 1e-3f) / 100.0f),
-                h.point);
-        if (layer != kPlayerLayer && layer != kLeanLayer && fx)
-            fx->impactEffects(h.collider, h.point, true, false, h.normal);
-        const float amount = random.range(damage, damage * 2);
-        if (layer == kPlayerLayer || layer == kLeanLayer) {
-            if (auto* character = o.getComponentInParent<PlayerCharacter>();
-                character && layer == kPlayerLayer) {
-                character->applyDamage(amount, &transform(), false);
-                ++hitsOnPlayer_;
-                showIndicator(object());
-            } else if (auto* lean = o.getComponent<LeanColliderDamage>()) {
-                lean->applyDamage(amount);
-                ++hitsOnPlayer_;
-            }
-        } else if (layer == kEnemyLayer) {
-            if (auto* part = o.getComponent<BodyPartDamage>()) {
-                part->applyDamage(amount, {}, feet, &transform(), false, false);
-            } else if (auto* enemy = o.getComponentInParent<EnemyDamage>()) {
-                enemy->applyDamage(amount, {}, feet, &transform(), false, false, nullptr, 0);
-            }
-        } else if (layer == kPropLayer) {
-            damageProp(o, amount);
-        }
-    }
-    kitmedia::playSound(object(), shotSound, 0.8f, random.range(0.86f, 1.0f));
+    EnemyShot shot{.shooter = &object(),
+                   .origin = origin,
+                   .direction = length > 1e-5f ? to / length : Vec3{},
+                   .length = length,
+                   .mask = ai.sightMask,
+                   .damage = damage,
+                   .force = force,
+                   .melee = melee,
+                   .effects = refs.effects.get()};
+    if (!melee) shot.tracerFrom = muzzle ? muzzle->transform().position() : origin;
+    const ShotOutcome outcome = fireEnemyShot(engine(), shot, hits_);
+    if (outcome.damaged && (outcome.layer == kPlayerLayer || outcome.layer == kLeanLayer))
+        ++hitsOnPlayer_;
     ++shotsFired_;
+}
+
+void SimpleEnemyGun::shoot() {
+    nextShot_ = engine().clock().time + fireRate;
+    const PlayerRefs refs = findPlayerRefs(engine(), ai_.get());
+    fireAt(aimPoint(refs), refs);
+    kitmedia::playSound(object(), shotSound, 0.8f, engine().random().range(0.86f, 1.0f));
     if (--bulletsLeft_ <= 0) startRoutine(reload(), "reload");
 }
 
+// A blow is a shot that reaches only as far as the arm, straight at the target.
 void SimpleEnemyGun::strike() {
     EnemyAI& ai = *ai_;
     if (!targetValid()) return;
-    const Vec3 feet = transform().position();
-    Vec3 to = ai.lastVisiblePosition - feet;
+    Vec3 to = ai.lastVisiblePosition - transform().position();
     to.y = 0;
     if (to.length() > ai.attackRange + 0.3f) return;
-    const float amount = engine().random().range(damage, damage * 2);
+    fireAt(ai.lastVisiblePosition, findPlayerRefs(engine(), &ai));
     kitmedia::playSound(object(), "melee", 0.9f, engine().random().range(0.9f, 1.1f));
-    ++shotsFired_;
-    if (EnemyAI* other = ai.targetAI()) {
-        if (auto* enemy = other->object().getComponent<EnemyDamage>())
-            enemy->applyDamage(amount, to.normalized(), feet, &transform(), false, false, nullptr,
-                               0);
-        return;
-    }
-    if (SceneObject* player = ai.player.get()) {
-        if (auto* character = player->getComponent<PlayerCharacter>()) {
-            character->applyDamage(amount, &transform(), true);
-            ++hitsOnPlayer_;
-            showIndicator(object());
-        }
-    }
 }
 
 Routine SimpleEnemyGun::reload() {

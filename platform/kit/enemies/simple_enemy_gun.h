@@ -1,19 +1,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/kit/enemies/enemy_shot.h"
 
 namespace sl {
 
 class EnemyAI;
 class SceneObject;
 
-// The kit's own enemy weapon for its arena, tests and benchmarks, where the game's enemy
-// attack component is not there: it listens to the EnemyAI's `attack` and fires a burst
-// (or, for a zombie, strikes once). Shots follow the game's rules: aimed with a random
-// offset round the target's last seen position, one ray each, damage by the layer hit.
+// The kit's own enemy weapon for the kit's tests and its stand-in enemies, where the game's
+// enemy attack component is not there: it listens to the EnemyAI's `attack` and fires a
+// burst (or, for a zombie, strikes once). Aimed with a random offset round the target's last
+// seen position; each shot (and each blow, a shot as long as the arm) is resolved by
+// `fireEnemyShot`, as the game's enemies' are.
 class SimpleEnemyGun : public Component {
 public:
     bool melee = false;
@@ -40,6 +43,8 @@ protected:
 private:
     void onAttack();
     bool targetValid() const;
+    Vec3 aimPoint(const PlayerRefs& refs);
+    void fireAt(Vec3 aim, const PlayerRefs& refs);
     void shoot();
     void strike();
     Routine reload();
@@ -51,6 +56,7 @@ private:
     bool reloading_ = false;
     int shotsFired_ = 0;
     int hitsOnPlayer_ = 0;
+    std::vector<RaycastHit> hits_;
 };
 
 }  // namespace sl

@@ -18,6 +18,13 @@ DamageIndicator* DamageIndicator::current() {
     return cached.get();
 }
 
+void DamageIndicator::showHitFrom(SceneObject& sender) {
+    DamageIndicator* indicator = current();
+    if (!indicator) return;
+    indicator->request(sender);
+    indicator->request(sender, Color::red());
+}
+
 Vec3 DamageIndicator::playerPosition() const {
     SceneObject* player = kitscene::findPlayer(engine());
     return player ? player->transform().position() : Vec3{};

@@ -41,6 +41,9 @@ public:
 
     // The active one in the running engine's scene, or nullptr.
     static DamageIndicator* current();
+    // An enemy's hit landed: the sender in the default colour, then in red (on the current
+    // indicator, if any).
+    static void showHitFrom(SceneObject& sender);
 
 protected:
     void frameTick() override;

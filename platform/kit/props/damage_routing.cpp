@@ -117,8 +117,13 @@ void detonate(Engine& engine, const Explosion& x) {
     blastEffect(engine, x);
     for (auto& [enemy, d] : enemies) {
         const Vec3 away = (enemy->transform().position() - x.centre).normalized();
-        enemy->applyDamage(x.damage * falloff(x, d), away, x.centre, x.attacker, x.byPlayer, true,
-                           nullptr, x.force * falloff(x, d));
+        enemy->applyDamage({.amount = x.damage * falloff(x, d),
+                            .direction = away,
+                            .attackerPosition = x.centre,
+                            .attacker = x.attacker,
+                            .byPlayer = x.byPlayer,
+                            .explosion = true,
+                            .bodyForce = x.force * falloff(x, d)});
     }
     for (auto& [player, d] : players)
         player->applyDamage(x.damage * falloff(x, d), x.attacker, false);

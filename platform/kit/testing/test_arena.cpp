@@ -349,11 +349,15 @@ void buildLevel(Scene& scene, const ArenaOptions& options, Random& random,
 
 void placeEnemies(Scene& scene, const ArenaOptions& options, Random& random,
                   std::vector<Footprint>& taken) {
-    const TemplateRef enemy = arenaEnemyTemplate(options.zombies);
+    const std::vector<TemplateRef>& given = options.enemyTemplates;
     const float h = options.size * 0.5f;
     for (int i = 0, tries = 0; i < options.enemies && tries < options.enemies * 50; ++tries) {
         const Vec3 p{random.range(-h + 2, h - 2), 0, random.range(3.0f, h - 2)};
         if (!clear(taken, p, 0.6f)) continue;
+        const TemplateRef enemy =
+            given.empty()
+                ? arenaEnemyTemplate(options.zombies)
+                : given[static_cast<std::size_t>(random.range(static_cast<int>(given.size())))];
         scene.instantiate(enemy, p, Quat::euler(0, 180, 0));
         taken.push_back({p, 0.5f});
         ++i;

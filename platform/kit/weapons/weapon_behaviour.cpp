@@ -197,11 +197,21 @@ void WeaponBehaviour::hit(const RaycastHit& h, Vec3 origin, Vec3 direction) {
     if (auto* part = o.getComponent<BodyPartDamage>()) {
         // A dead enemy's body still stops bullets, and that is all.
         if (part->enemyAlive()) {
-            part->applyDamage(damage, direction, origin, attacker, true, false);
+            part->applyDamage({.amount = damage,
+                               .direction = direction,
+                               .attackerPosition = origin,
+                               .attacker = attacker,
+                               .byPlayer = true});
             if (part->kind == BodyPartDamage::Kind::Head) hooks::headShot(o);
         }
     } else if (auto* enemy = o.getComponentInParent<EnemyDamage>()) {
-        enemy->applyDamage(damage, direction, origin, attacker, true, false, h.rigidBody, force);
+        enemy->applyDamage({.amount = damage,
+                            .direction = direction,
+                            .attackerPosition = origin,
+                            .attacker = attacker,
+                            .byPlayer = true,
+                            .hitBody = h.rigidBody,
+                            .bodyForce = force});
     } else {
         damageProp(o, damage);
     }
