@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "_Scripts/RoutineNames.h"
 #include "platform/kit/enemies/body_part_damage.h"
 #include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/hud/damage_indicator.h"
+#include "platform/kit/kit_media.h"
 #include "platform/kit/player/camera_control.h"
 #include "platform/kit/player/player_character.h"
 #include "platform/kit/player/player_movement.h"
@@ -31,7 +33,7 @@ constexpr int kLeanLayer = 20;
 }  // namespace
 
 NPCAttack::NPCAttack() {
-    registerRoutine("Reload", [this] { return Reload(); });
+    registerRoutine(routines::Reload, [this] { return Reload(); });
 }
 
 void NPCAttack::enabled() {
@@ -149,7 +151,7 @@ void NPCAttack::FireOneShot() {
     ++shotsFired;
     mFlashState = true;
     setEnabled(true);
-    if (bulletsLeft == 0) startRoutine("Reload");
+    if (bulletsLeft == 0) startRoutine(routines::Reload);
 }
 
 void NPCAttack::handleHit(const sl::RaycastHit& hit) {
@@ -231,7 +233,7 @@ sl::Routine NPCAttack::Reload() {
     reloading = true;
     if (ai_ && ai_->animatedModel) {
         if (auto* animator = ai_->animatedModel->getComponentInChildren<sl::Animator>(true)) {
-            animator->setInteger("AnimState", kReloadAnimState);
+            animator->setInteger(sl::kitmedia::kAnimState, kReloadAnimState);
         }
     }
     co_await sl::wait(reloadTime);
