@@ -29,7 +29,7 @@ void Story_Levels::firstFrame() {
     // Past the last mission the story starts over; a number of 0 or less names no mission and
     // is treated the same way.
     int stored = store.getInt(keys::Level_Number);
-    if (stored > kMissions || stored < 1) store.setInt(keys::Level_Number, 1);
+    if (stored > missionCount() || stored < 1) store.setInt(keys::Level_Number, 1);
     if (Objective_Box) Objective_Box->setActive(true);
     startMission(store.getInt(keys::Level_Number));
 }

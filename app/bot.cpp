@@ -162,7 +162,8 @@ void StoryBot::endMission(bool won, const std::string& why) {
         return;
     }
     ++missionsWon_;
-    if (missionNumber_ == game::Story_Levels::kMissions) storyDone_ = true;
+    const game::Story_Levels* director = game::Story_Levels::instance.get();
+    if (director && missionNumber_ == director->missionCount()) storyDone_ = true;
     phase_ = Phase::Loading;
     gm->Next();
 }
