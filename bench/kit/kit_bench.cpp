@@ -13,10 +13,11 @@
 #include "platform/kit/player/player_character.h"
 #include "platform/kit/testing/test_arena.h"
 #include "platform/physics/physics.h"
+#include "tests/support/frames.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using sl::test::kFrame;
 
 // The kit arena with `enemies` soldiers, live and one frame old.
 struct Arena {
