@@ -1,10 +1,12 @@
 #include "_Level_Scripts/DemolitionObjective.h"
 
+#include "_Scripts/RoutineNames.h"
+
 namespace game {
 
 DemolitionObjective::DemolitionObjective() {
-    registerRoutine("Blast", [this] { return Blast(); });
-    registerRoutine("Completed", [this] { return Completed(); });
+    registerRoutine(routines::Blast, [this] { return Blast(); });
+    registerRoutine(routines::Completed, [this] { return Completed(); });
 }
 
 void DemolitionObjective::playerEntered() {
@@ -15,7 +17,7 @@ sl::Routine DemolitionObjective::Blast() {
     co_await sl::wait(kFuse);
     blast_particles->setActive(true);
     if (Object_To_Destroy) engine().destroy(*Object_To_Destroy);  // gone after a first blast
-    startRoutine("Completed");
+    startRoutine(routines::Completed);
 }
 
 sl::Routine DemolitionObjective::Completed() {

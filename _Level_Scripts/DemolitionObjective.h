@@ -1,6 +1,7 @@
 #pragma once
 
 #include "_Level_Scripts/MissionObjective.h"
+#include "_Scripts/RoutineNames.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ protected:
 
     const char* message() const override { return "Bomb Attached, Move away"; }
     void playerEntered() override;
-    void carryOut() override { startRoutine("Blast"); }
+    void carryOut() override { startRoutine(routines::Blast); }
 
 private:
     sl::Routine Blast();

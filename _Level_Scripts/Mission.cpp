@@ -1,20 +1,22 @@
 #include "_Level_Scripts/Mission.h"
 
 #include "_Level_Scripts/Story_Levels.h"
+#include "_Scripts/RoutineNames.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
 namespace game {
 
 Mission::Mission() {
-    registerRoutine("Completed", [this] { return Completed(); });
+    registerRoutine(routines::Completed, [this] { return Completed(); });
 }
 
 void Mission::runSteps(std::initializer_list<Step> steps) {
     sl::Store& store = sl::Store::current();
     for (const Step& step : steps) {
         if (!step.flag) continue;
-        int count = store.getInt(step.count == Count::Kills ? "Kills" : "HeadShot");
+        int count = store.getInt(step.count == Count::Kills ? keys::Kills : keys::HeadShot);
         if (count < step.value) continue;
         step.flag = false;
         step.action();
@@ -60,7 +62,7 @@ void Mission::fillFromChildren(SpawnPoints& points) {
 
 void Mission::addPresent(int amount) {
     sl::Store& store = sl::Store::current();
-    store.setInt("Present_NPCs", store.getInt("Present_NPCs") + amount);
+    store.setInt(keys::Present_NPCs, store.getInt(keys::Present_NPCs) + amount);
 }
 
 sl::Routine Mission::Completed() {

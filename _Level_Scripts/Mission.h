@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "_Scripts/RoutineNames.h"
 #include "platform/core/engine.h"
 
 namespace game {
@@ -48,7 +49,7 @@ protected:
     void fillFromChildren(SpawnPoints& points);
     static void addPresent(int amount);
     // Starts the completion routine: 3 s later the director is told the mission is won.
-    void finish() { startRoutine("Completed"); }
+    void finish() { startRoutine(routines::Completed); }
 
 private:
     sl::TemplateRef drawTemplate();

@@ -1,6 +1,8 @@
 #include "_Level_Scripts/Story_Levels.h"
 
 #include "_Scripts/GameManager.h"
+#include "_Scripts/RoutineNames.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -9,7 +11,7 @@ namespace game {
 sl::Ref<Story_Levels> Story_Levels::instance;
 
 Story_Levels::Story_Levels() {
-    registerRoutine("Completed", [this] { return Completed(); });
+    registerRoutine(routines::Completed, [this] { return Completed(); });
 }
 
 void Story_Levels::created() {
@@ -19,26 +21,26 @@ void Story_Levels::created() {
 void Story_Levels::firstFrame() {
     sl::Store& store = sl::Store::current();
     // The label shows the number as stored, before seeding and wrapping.
-    if (level) level->text = "Level:" + std::to_string(store.getInt("Level_Number"));
-    if (!store.hasKey("Level_Number")) store.setInt("Level_Number", 1);
-    store.setInt("HeadShot", 0);
-    store.setInt("Kills", 0);
+    if (level) level->text = "Level:" + std::to_string(store.getInt(keys::Level_Number));
+    if (!store.hasKey(keys::Level_Number)) store.setInt(keys::Level_Number, 1);
+    store.setInt(keys::HeadShot, 0);
+    store.setInt(keys::Kills, 0);
     chooseEnemyTemplates();
     // Past the last mission the story starts over; a number of 0 or less names no mission and
     // is treated the same way.
-    int stored = store.getInt("Level_Number");
-    if (stored > kMissions || stored < 1) store.setInt("Level_Number", 1);
+    int stored = store.getInt(keys::Level_Number);
+    if (stored > missionCount() || stored < 1) store.setInt(keys::Level_Number, 1);
     if (Objective_Box) Objective_Box->setActive(true);
-    startMission(store.getInt("Level_Number"));
+    startMission(store.getInt(keys::Level_Number));
 }
 
 void Story_Levels::chooseEnemyTemplates() {
     sl::Store& store = sl::Store::current();
     GameManager* manager = GameManager::instance.get();
     if (!manager) return;  // the scene's own templates stay
-    if (store.getInt("Zombie_Selected") == 1) {
+    if (store.getInt(keys::Zombie_Selected) == 1) {
         NPCS = manager->ZombiesNPC;
-    } else if (store.getInt("Human_Selected") == 1) {
+    } else if (store.getInt(keys::Human_Selected) == 1) {
         NPCS = manager->HumanNPC;
     }
 }
@@ -69,13 +71,13 @@ void Story_Levels::startMission(int number) {
 void Story_Levels::complete() {
     GameManager::instance->showHud(false);
     if (Objective_Complete) Objective_Complete->setActive(true);
-    startRoutine("Completed");
+    startRoutine(routines::Completed);
 }
 
 sl::Routine Story_Levels::Completed() {
     co_await sl::wait(kBannerTime);
     sl::Store& store = sl::Store::current();
-    store.setInt("Level_Number", store.getInt("Level_Number") + 1);
+    store.setInt(keys::Level_Number, store.getInt(keys::Level_Number) + 1);
     GameManager::instance->Game_Complete();
 }
 

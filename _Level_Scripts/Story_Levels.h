@@ -14,7 +14,6 @@ namespace game {
 // mission. Its children are the missions' start points, in mission order.
 class Story_Levels : public sl::Component {
 public:
-    static constexpr int kMissions = 10;
     static constexpr float kBannerTime = 5.0f;
 
     static sl::Ref<Story_Levels> instance;
@@ -31,6 +30,8 @@ public:
 
     void complete();
     void Fail();
+    // The story's length: one mission object in `Levels` per mission, as the scene built them.
+    int missionCount() const { return static_cast<int>(Levels.size()); }
 
 protected:
     void created() override;

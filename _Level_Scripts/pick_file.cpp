@@ -1,17 +1,18 @@
 #include "_Level_Scripts/pick_file.h"
 
 #include "_Level_Scripts/Level_5.h"
+#include "_Scripts/RoutineNames.h"
 #include "platform/core/mesh_renderer.h"
 
 namespace game {
 
 pick_file::pick_file() {
-    registerRoutine("Completed", [this] { return Completed(); });
+    registerRoutine(routines::Completed, [this] { return Completed(); });
 }
 
 void pick_file::carryOut() {
     if (auto* mesh = file->getComponentInChildren<sl::MeshRenderer>(true)) mesh->setEnabled(false);
-    startRoutine("Completed");
+    startRoutine(routines::Completed);
 }
 
 sl::Routine pick_file::Completed() {

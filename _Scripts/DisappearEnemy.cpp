@@ -1,7 +1,9 @@
 #include "_Scripts/DisappearEnemy.h"
 
 #include "_Scripts/GameManager.h"
+#include "_Scripts/RoutineNames.h"
 #include "_Scripts/Score.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/kit/hud/damage_indicator.h"
 #include "platform/kit/hud/world_marker.h"
 #include "platform/store/store.h"
@@ -9,15 +11,15 @@
 namespace game {
 
 DisappearEnemy::DisappearEnemy() {
-    registerRoutine("destroy", [this] { return destroy(); });
+    registerRoutine(routines::destroy, [this] { return destroy(); });
 }
 
 void DisappearEnemy::OnDie() {
     if (!once) return;
     sl::Store& store = sl::Store::current();
-    store.setInt("Kills", store.getInt("Kills") + 1);
-    store.setInt("Present_NPCs", store.getInt("Present_NPCs") - 1);
-    startRoutine("destroy");
+    store.setInt(keys::Kills, store.getInt(keys::Kills) + 1);
+    store.setInt(keys::Present_NPCs, store.getInt(keys::Present_NPCs) - 1);
+    startRoutine(routines::destroy);
     // A kill in a scene without a gameplay controller still pays.
     if (GameManager::instance) {
         GameManager::instance->AddScore();

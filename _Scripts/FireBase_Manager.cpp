@@ -1,5 +1,6 @@
 #include "_Scripts/FireBase_Manager.h"
 
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -40,9 +41,10 @@ void FireBase_Manager::logEvent(std::string name) {
 }
 
 std::string FireBase_Manager::levelsUnlockedEvent(const char* outcome) {
-    // Read at the moment of the call: the mission buttons fire these as results come in.
-    return "LevelsUnlocked" + std::to_string(sl::Store::current().getInt("LevelsUnlocked")) +
-           outcome;
+    // Read at the moment of the call: the mission buttons fire these as results come in. The
+    // event is named after the key it reports.
+    return keys::LevelsUnlocked +
+           std::to_string(sl::Store::current().getInt(keys::LevelsUnlocked)) + outcome;
 }
 
 void FireBase_Manager::Play_Button() {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "_Scripts/RoutineNames.h"
 #include "_Scripts/Score.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/log.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/haptics.h"
@@ -20,7 +22,7 @@ void show(const sl::Ref<sl::SceneObject>& object, bool shown) {
 sl::Ref<GameManager> GameManager::instance;
 
 GameManager::GameManager() {
-    registerRoutine("Pause", [this] { return pauseRoutine(); });
+    registerRoutine(routines::Pause, [this] { return pauseRoutine(); });
 }
 
 void GameManager::created() {
@@ -39,23 +41,23 @@ void GameManager::firstFrame() {
 
 void GameManager::showModeContent() {
     sl::Store& store = sl::Store::current();
-    if (store.getInt("Level_Mode") == 1) {
+    if (store.getInt(keys::Level_Mode) == 1) {
         show(Level_Mode, true);
         show(Level_Text, true);
         if (Level_Text && Level_Text->childCount() > 0) {
             if (auto* label = Level_Text->child(0).getComponent<sl::Text>()) {
-                label->text = "Level: " + std::to_string(store.getInt("Level_Number_T0_Show"));
+                label->text = "Level: " + std::to_string(store.getInt(keys::Level_Number_T0_Show));
             }
         }
         if (Level_Mode && Level_Mode->childCount() > 0) {
             // Right after mission 10 the stored number is 11 and no child has that index: show
             // the first, the mission the director is about to play.
-            int index = store.getInt("Level_Number") - 1;
+            int index = store.getInt(keys::Level_Number) - 1;
             if (index < 0 || index >= static_cast<int>(Level_Mode->childCount())) index = 0;
             Level_Mode->child(static_cast<std::size_t>(index)).setActive(true);
         }
     }
-    if (store.getInt("Survival_Mode") == 1) {
+    if (store.getInt(keys::Survival_Mode) == 1) {
         show(Survival_Mode, true);
         show(Level_Text, false);
     }
@@ -64,7 +66,8 @@ void GameManager::showModeContent() {
 void GameManager::frameTick() {
     health = PlayerHealth->hitPoints;
     if (health < kFailHealth) Game_Fail();
-    if (NPCLeft) NPCLeft->text = "Down : " + std::to_string(sl::Store::current().getInt("Kills"));
+    if (NPCLeft)
+        NPCLeft->text = "Down : " + std::to_string(sl::Store::current().getInt(keys::Kills));
 }
 
 void GameManager::showHud(bool shown) {
@@ -92,7 +95,7 @@ void GameManager::Game_Complete() {
 void GameManager::PausedHere() {
     showHud(false);
     show(GamePause, true);
-    startRoutine("Pause");
+    startRoutine(routines::Pause);
 }
 
 sl::Routine GameManager::pauseRoutine() {
@@ -103,7 +106,7 @@ sl::Routine GameManager::pauseRoutine() {
 void GameManager::Resume() {
     // A resume inside the pause delay ends the waiting pause, so the clock never stops
     // behind a running HUD.
-    stopRoutine("Pause");
+    stopRoutine(routines::Pause);
     showHud(true);
     show(GamePause, false);
     sl::Time::setTimeScale(1);

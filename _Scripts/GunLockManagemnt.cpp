@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -9,7 +10,7 @@ namespace game {
 
 void GunLockManagemnt::created() {
     firstWeapon = engine().findComponent<sl::WeaponsManager>();
-    currentWeapon = sl::Store::current().getInt("currentWeapon");
+    currentWeapon = sl::Store::current().getInt(keys::currentWeapon);
     if (currentWeapon < 0 || currentWeapon >= static_cast<std::int32_t>(weaponObje.size())) {
         // A stored weapon the showcase does not have: the player still gets a gun.
         sl::Log::warning("GunLockManagemnt: stored weapon " + std::to_string(currentWeapon) +

@@ -2,6 +2,7 @@
 
 #include "_Scripts/DisappearEnemy.h"
 #include "_Scripts/GameManager.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/kit/hooks.h"
 #include "platform/store/store.h"
 
@@ -20,7 +21,7 @@ void installKitHooks() {
             GameManager::instance->HeadShotIcon->setActive(true);
         }
         sl::Store& store = sl::Store::current();
-        store.setInt("HeadShot", store.getInt("HeadShot") + 1);
+        store.setInt(keys::HeadShot, store.getInt(keys::HeadShot) + 1);
     };
     hooks.playerHitEnemy = [](sl::SceneObject& enemy) {
         if (auto* bookkeeping = enemy.getComponent<DisappearEnemy>()) bookkeeping->OnDamageGive();

@@ -1,15 +1,17 @@
 #include "_Scripts/LoadMenu.h"
 
+#include "_Scripts/RoutineNames.h"
+
 namespace game {
 
 LoadMenu::LoadMenu() {
-    registerRoutine("OnLoadMenu", [this] { return OnLoadMenu(); });
+    registerRoutine(routines::OnLoadMenu, [this] { return OnLoadMenu(); });
 }
 
 void LoadMenu::firstFrame() {
     // A paused gameplay scene may have left the clock stopped; the splash wait is scaled.
     sl::Time::setTimeScale(1);
-    startRoutine("OnLoadMenu");
+    startRoutine(routines::OnLoadMenu);
 }
 
 sl::Routine LoadMenu::OnLoadMenu() {

@@ -1,15 +1,16 @@
 #include "_Scripts/Loading_Script.h"
 
+#include "_Scripts/RoutineNames.h"
 #include "platform/core/application.h"
 
 namespace game {
 
 Loading_Script::Loading_Script() {
-    registerRoutine("LoadLevel", [this] { return LoadLevel(); });
+    registerRoutine(routines::LoadLevel, [this] { return LoadLevel(); });
 }
 
 void Loading_Script::LoadScene() {
-    startRoutine("LoadLevel");
+    startRoutine(routines::LoadLevel);
 }
 
 void Loading_Script::Quit() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "_Scripts/StoreKeys.h"
 #include "platform/store/store.h"
 
 namespace game {
@@ -18,7 +19,7 @@ Score* Score::Instance() {
 }
 
 void Score::firstFrame() {
-    score = sl::Store::current().getInt("HightScore");
+    score = sl::Store::current().getInt(keys::HightScore);
 }
 
 void Score::frameTick() {
@@ -40,7 +41,7 @@ void Score::UpdateScore() {
     // the coins are the player's.
     if (scoreText) scoreText->text = std::to_string(score);
     sl::Store& store = sl::Store::current();
-    store.setInt("HightScore", score);
+    store.setInt(keys::HightScore, score);
     store.save();
 }
 
@@ -50,7 +51,7 @@ void Score::Pay(int amount) {
         return;
     }
     sl::Store& store = sl::Store::current();
-    store.setInt("HightScore", store.getInt("HightScore") + amount);
+    store.setInt(keys::HightScore, store.getInt(keys::HightScore) + amount);
     store.save();
 }
 

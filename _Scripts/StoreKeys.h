@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Every key the game keeps in the progress store, spelled exactly as it is stored. Saved
 // progress depends on these spellings: never change one.
 namespace game::keys {
@@ -25,6 +27,11 @@ inline constexpr const char* Survival = "Survival";  // the wave set, not "Survi
 
 // The weapon in hand ("currentWeapon") and ownership ("currentWeapon" + index).
 inline constexpr const char* currentWeapon = "currentWeapon";
+
+// The key whose existence means the weapon at `weaponIndex` is owned: currentWeapon0, ...
+inline std::string ownedWeapon(int weaponIndex) {
+    return currentWeapon + std::to_string(weaponIndex);
+}
 
 // The wallet, the reward calendar, sound and promotion.
 inline constexpr const char* HightScore = "HightScore";

@@ -1,13 +1,15 @@
 #include "_Scripts/TrailsOnOff.h"
 
+#include "_Scripts/RoutineNames.h"
+
 namespace game {
 
 TrailsOnOff::TrailsOnOff() {
-    registerRoutine("TrailOn", [this] { return TrailOn(); });
+    registerRoutine(routines::TrailOn, [this] { return TrailOn(); });
 }
 
 void TrailsOnOff::TrailOn2() {
-    startRoutine("TrailOn");
+    startRoutine(routines::TrailOn);
 }
 
 void TrailsOnOff::TrailOff() {

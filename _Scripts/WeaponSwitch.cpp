@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "_Scripts/RoutineNames.h"
 #include "_Scripts/Score.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/media/haptics.h"
@@ -18,10 +20,6 @@ void show(const sl::Ref<sl::SceneObject>& object, bool shown) {
 }
 
 }  // namespace
-
-std::string WeaponSwitch::ownershipKey(int weaponIndex) {
-    return "currentWeapon" + std::to_string(weaponIndex);
-}
 
 bool WeaponSwitch::inShowcase(int weaponIndex) const {
     return weaponIndex >= 0 && weaponIndex < static_cast<int>(weapon.size());
@@ -45,16 +43,16 @@ void WeaponSwitch::firstFrame() {
     // The gameplay scene may have been left while paused.
     sl::Time::setTimeScale(1);
     total = static_cast<std::int32_t>(weapon.size());
-    startRoutine(Switch(current), "Switch");
+    startRoutine(Switch(current), routines::Switch);
     sl::Store& store = sl::Store::current();
-    if (!store.hasKey("currentWeapon")) store.setInt(ownershipKey(0), 1);
+    if (!store.hasKey(keys::currentWeapon)) store.setInt(keys::ownedWeapon(0), 1);
     unlockLevels();
 }
 
 void WeaponSwitch::unlockLevels() {
     // Buttons 0 up to the furthest mission reached; a number below 0 still leaves the first
     // mission open, and one past the last button opens them all.
-    const int reached = std::max(sl::Store::current().getInt("Level_Number"), 0);
+    const int reached = std::max(sl::Store::current().getInt(keys::Level_Number), 0);
     const std::size_t count = std::min(static_cast<std::size_t>(reached) + 1, Levels.size());
     for (std::size_t i = 0; i < count; ++i) {
         sl::SceneObject* level = Levels[i].get();
@@ -93,7 +91,7 @@ void WeaponSwitch::fillBars() {
 }
 
 void WeaponSwitch::showOwnership() {
-    const bool owned = sl::Store::current().hasKey(ownershipKey(current));
+    const bool owned = sl::Store::current().hasKey(keys::ownedWeapon(current));
     show(buy, !owned);
     show(playButton, owned);
     show(lockButton, !owned);
@@ -118,14 +116,14 @@ void WeaponSwitch::OnChangeWeapons(int gunIndex) {
         return;
     }
     current = gunIndex;
-    startRoutine(Switch(gunIndex), "Switch");
+    startRoutine(Switch(gunIndex), routines::Switch);
     Selection_Vibrate();
 }
 
 void WeaponSwitch::BuyObject() {
     Selection_Vibrate();
     sl::Store& store = sl::Store::current();
-    const std::string key = ownershipKey(current);
+    const std::string key = keys::ownedWeapon(current);
     // A second press before the views catch up must not charge for the same weapon again.
     if (store.hasKey(key)) return;
     const std::int32_t* price = entryFor(prices, "prices");
@@ -148,8 +146,8 @@ void WeaponSwitch::BuyObject() {
 void WeaponSwitch::OnPlay() {
     Selection_Vibrate();
     sl::Store& store = sl::Store::current();
-    store.setInt("currentWeapon", current);
-    if (store.getInt("Level_Mode") == 1) {
+    store.setInt(keys::currentWeapon, current);
+    if (store.getInt(keys::Level_Mode) == 1) {
         show(Level_Panel, true);
         return;
     }
@@ -158,7 +156,7 @@ void WeaponSwitch::OnPlay() {
 
 void WeaponSwitch::SelectLevel(int index) {
     Selection_Vibrate();
-    sl::Store::current().setInt("Level_Number", index);
+    sl::Store::current().setInt(keys::Level_Number, index);
     loadGameplay();
 }
 
@@ -170,29 +168,29 @@ void WeaponSwitch::loadGameplay() {
 void WeaponSwitch::OnSurvival() {
     Selection_Vibrate();
     sl::Store& store = sl::Store::current();
-    store.setInt("Survival_Mode", 1);
-    store.setInt("Level_Mode", 0);
+    store.setInt(keys::Survival_Mode, 1);
+    store.setInt(keys::Level_Mode, 0);
 }
 
 void WeaponSwitch::OnLevelMode() {
     Selection_Vibrate();
     sl::Store& store = sl::Store::current();
-    store.setInt("Level_Mode", 1);
-    store.setInt("Survival_Mode", 0);
+    store.setInt(keys::Level_Mode, 1);
+    store.setInt(keys::Survival_Mode, 0);
 }
 
 void WeaponSwitch::Zombie_Select() {
     Selection_Vibrate();
     sl::Store& store = sl::Store::current();
-    store.setInt("Zombie_Selected", 1);
-    store.setInt("Human_Selected", 0);
+    store.setInt(keys::Zombie_Selected, 1);
+    store.setInt(keys::Human_Selected, 0);
 }
 
 void WeaponSwitch::Human_Select() {
     Selection_Vibrate();
     sl::Store& store = sl::Store::current();
-    store.setInt("Zombie_Selected", 0);
-    store.setInt("Human_Selected", 1);
+    store.setInt(keys::Zombie_Selected, 0);
+    store.setInt(keys::Human_Selected, 1);
 }
 
 void WeaponSwitch::OnAddCoins() {}

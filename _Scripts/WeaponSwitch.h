@@ -41,9 +41,6 @@ public:
     std::int32_t current = 0;  // the weapon on show
     std::int32_t total = 0;    // showcase weapons
 
-    // The store key whose existence means the weapon is owned: currentWeapon0, ...
-    static std::string ownershipKey(int weaponIndex);
-
     // Button handlers.
     void OnChangeWeapons(int gunIndex);
     void BuyObject();

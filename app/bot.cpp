@@ -11,6 +11,7 @@
 #include "_Level_Scripts/Story_Levels.h"
 #include "_Level_Scripts/pick_file.h"
 #include "_Scripts/GameManager.h"
+#include "_Scripts/StoreKeys.h"
 #include "_Scripts/WeaponSwitch.h"
 #include "platform/core/engine.h"
 #include "platform/kit/enemies/body_part_damage.h"
@@ -123,7 +124,7 @@ void StoryBot::frontEnd() {
 void StoryBot::beginMission() {
     missionScene_ = &engine_.activeScene();
     camera_.reset();
-    missionNumber_ = Store::current().getInt("Level_Number");
+    missionNumber_ = Store::current().getInt(game::keys::Level_Number);
     missionStart_ = engine_.clock().time;
     path_.clear();
     pressedPickAt_ = -1;
@@ -133,7 +134,7 @@ void StoryBot::beginMission() {
         print_("story complete: " + std::to_string(missionsWon_) + " missions, " +
                oneDecimal(totalGameTime_) + " s game time, kills " + std::to_string(totalKills_) +
                ", head shots " + std::to_string(totalHeadShots_) + ", coins " +
-               std::to_string(Store::current().getInt("HightScore")));
+               std::to_string(Store::current().getInt(game::keys::HightScore)));
         phase_ = Phase::Done;
         return;
     }
@@ -145,13 +146,13 @@ void StoryBot::endMission(bool won, const std::string& why) {
     double seconds = engine_.clock().time - missionStart_;
     auto* gm = game::GameManager::instance.get();
     float hp = gm && gm->PlayerHealth ? gm->PlayerHealth->hitPoints : 0;
-    int kills = store.getInt("Kills");
-    int heads = store.getInt("HeadShot");
+    int kills = store.getInt(game::keys::Kills);
+    int heads = store.getInt(game::keys::HeadShot);
     print_("mission " + std::to_string(missionNumber_) + (won ? " complete: " : " failed: ") +
            (why.empty() ? "" : why + ", ") + oneDecimal(seconds) + " s game time, kills " +
            std::to_string(kills) + ", head shots " + std::to_string(heads) + ", hp " +
            std::to_string(static_cast<int>(std::lround(std::max(hp, 0.0f)))) + ", coins " +
-           std::to_string(store.getInt("HightScore")));
+           std::to_string(store.getInt(game::keys::HightScore)));
     totalGameTime_ += seconds;
     totalKills_ += kills;
     totalHeadShots_ += heads;
@@ -161,7 +162,8 @@ void StoryBot::endMission(bool won, const std::string& why) {
         return;
     }
     ++missionsWon_;
-    if (missionNumber_ == game::Story_Levels::kMissions) storyDone_ = true;
+    const game::Story_Levels* director = game::Story_Levels::instance.get();
+    if (director && missionNumber_ == director->missionCount()) storyDone_ = true;
     phase_ = Phase::Loading;
     gm->Next();
 }

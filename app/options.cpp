@@ -1,7 +1,9 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace sl::app {
 namespace {
@@ -20,26 +22,98 @@ bool parseSize(const std::string& text, int& w, int& h) {
            h >= 240 && w <= 16384 && h <= 16384;
 }
 
+template <bool Options::*field>
+bool setSwitch(Options& o, const std::string&) {
+    return o.*field = true;
+}
+
+template <std::string Options::*field>
+bool setText(Options& o, const std::string& value) {
+    o.*field = value;
+    return !value.empty();
+}
+
+// One row per option: the parser and --help both read this table, and a test holds the
+// README's table to what --help prints. A switch has no value and its `set` ignores the text.
+struct Option {
+    std::string_view name;
+    std::string_view value;    // placeholder shown in --help; empty for a switch
+    std::string_view meaning;  // --help text; '\n' starts an indented line
+    std::string_view error;    // when the value is missing or `set` refuses it
+    bool (*set)(Options& o, const std::string& value);
+};
+
+constexpr Option kOptions[] = {
+    {"--help", "", "show this help", "", setSwitch<&Options::help>},
+    {"--version", "", "print the version", "", setSwitch<&Options::version>},
+    {"--headless", "", "run without a window", "", setSwitch<&Options::headless>},
+    {"--data-dir", "DIR", "keep progress and analytics in DIR", "--data-dir needs a folder",
+     setText<&Options::dataDir>},
+    {"--seed", "N", "seed of the random numbers (default 1)", "--seed needs a whole number",
+     [](Options& o, const std::string& v) { return parseNumber(v, o.seed); }},
+    {"--frame-time", "SECONDS", "headless fixed frame time (default 1/60)",
+     "--frame-time needs seconds above 0, at most 1",
+     [](Options& o, const std::string& v) {
+         return parseNumber(v, o.frameTime) && std::isfinite(o.frameTime) && o.frameTime > 0 &&
+                o.frameTime <= 1;
+     }},
+    {"--frames", "N", "stop after N frames (with --exec: run them first)",
+     "--frames needs a whole number, 0 or more",
+     [](Options& o, const std::string& v) { return parseNumber(v, o.frames) && o.frames >= 0; }},
+    {"--exec", "FILE|-", "run a console script headless (- for standard input)",
+     "--exec needs a file or -", setText<&Options::exec>},
+    {"--fullscreen", "", "fullscreen window", "", setSwitch<&Options::fullscreen>},
+    {"--size", "WxH", "window size (default 1280x720)",
+     "--size needs WIDTHxHEIGHT, at least 320x240",
+     [](Options& o, const std::string& v) { return parseSize(v, o.width, o.height); }},
+    {"--screenshot", "FILE",
+     "render --frames N frames, then write a PNG (after the\n--exec script, if any)",
+     "--screenshot needs a file", setText<&Options::screenshot>},
+    {"--touch", "", "on-screen touch controls", "", setSwitch<&Options::touch>},
+    {"--no-analytics", "", "do not record analytics events", "", setSwitch<&Options::noAnalytics>},
+    {"--autoplay", "story", "let the bot play the story", "--autoplay takes: story",
+     [](Options& o, const std::string& v) {
+         o.autoplay = v;
+         return v == "story";
+     }},
+    {"--enemies", "human|zombie", "enemies the bot chooses", "--enemies takes human or zombie",
+     [](Options& o, const std::string& v) {
+         o.enemies = v;
+         return v == "human" || v == "zombie";
+     }},
+};
+
+// Where the meaning starts in --help; at least two spaces always part it from the option.
+constexpr std::size_t kUsageColumn = 26;
+
+const Option* findOption(std::string_view name) {
+    if (name == "-h") name = "--help";
+    for (const Option& option : kOptions) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+void appendUsageLine(std::string& out, const Option& option) {
+    std::string head(2, ' ');
+    head.append(option.name);
+    if (!option.value.empty()) head.append(1, ' ').append(option.value);
+    head.resize(std::max(head.size() + 2, kUsageColumn), ' ');
+    out += head;
+    for (char c : option.meaning) {
+        out += c;
+        if (c == '\n') out.append(kUsageColumn, ' ');
+    }
+    out += '\n';
+}
+
 }  // namespace
 
 std::string usage() {
-    return "usage: siegeline [options]\n"
-           "  --help                 show this help\n"
-           "  --version              print the version\n"
-           "  --headless             run without a window\n"
-           "  --data-dir DIR         keep progress and analytics in DIR\n"
-           "  --seed N               seed of the random numbers (default 1)\n"
-           "  --frame-time SECONDS   headless fixed frame time (default 1/60)\n"
-           "  --frames N             stop after N frames (with --exec: run them first)\n"
-           "  --exec FILE|-          run a console script headless (- for standard input)\n"
-           "  --fullscreen           fullscreen window\n"
-           "  --size WxH             window size (default 1280x720)\n"
-           "  --screenshot FILE      render --frames N frames, then write a PNG (after the\n"
-           "                         --exec script, if any)\n"
-           "  --touch                on-screen touch controls\n"
-           "  --no-analytics         do not record analytics events\n"
-           "  --autoplay story       let the bot play the story\n"
-           "  --enemies human|zombie enemies the bot chooses\n";
+    std::string out = "usage: siegeline [options]\n";
+    for (const Option& option : kOptions)
+        appendUsageLine(out, option);
+    return out;
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -50,56 +124,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return result;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--touch") {
-            o.touch = true;
-        } else if (a == "--no-analytics") {
-            o.noAnalytics = true;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
-        } else if (a == "--seed") {
-            if (!value(v) || !parseNumber(v, o.seed)) return fail("--seed needs a whole number");
-        } else if (a == "--frame-time") {
-            if (!value(v) || !parseNumber(v, o.frameTime) || !std::isfinite(o.frameTime) ||
-                o.frameTime <= 0 || o.frameTime > 1) {
-                return fail("--frame-time needs seconds above 0, at most 1");
-            }
-        } else if (a == "--frames") {
-            if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0) {
-                return fail("--frames needs a whole number, 0 or more");
-            }
-        } else if (a == "--exec") {
-            if (!value(o.exec) || o.exec.empty()) return fail("--exec needs a file or -");
-        } else if (a == "--size") {
-            if (!value(v) || !parseSize(v, o.width, o.height)) {
-                return fail("--size needs WIDTHxHEIGHT, at least 320x240");
-            }
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot) || o.screenshot.empty())
-                return fail("--screenshot needs a file");
-        } else if (a == "--autoplay") {
-            if (!value(o.autoplay) || o.autoplay != "story") return fail("--autoplay takes: story");
-        } else if (a == "--enemies") {
-            if (!value(o.enemies) || (o.enemies != "human" && o.enemies != "zombie")) {
-                return fail("--enemies takes human or zombie");
-            }
-        } else {
-            return fail("unknown option " + a);
+        const Option* option = findOption(args[i]);
+        if (!option) return fail("unknown option " + args[i]);
+        if (option->value.empty()) {
+            option->set(o, {});
+            continue;
         }
+        if (i + 1 >= args.size() || !option->set(o, args[++i]))
+            return fail(std::string(option->error));
     }
     // A screenshot needs the window. With a script, the script sets the scene up first.
     if (!o.screenshot.empty() && o.headless)

@@ -23,6 +23,8 @@
 #include "_Scripts/Score.h"
 #include "_Scripts/WeaponSwitch.h"
 #include "content/components/MissionMap.h"
+#include "content/modes/story/missions.h"
+#include "content/weapons.h"
 #include "content/widgets.h"
 #include "enemy/NPCAttack.h"
 #include "platform/core/camera.h"
@@ -49,9 +51,16 @@
 namespace sl::content {
 namespace {
 
-constexpr int kMissions = 10;
-constexpr int kShowcaseWeapons = 6;
-constexpr int kWeaponSlots = 3 + kShowcaseWeapons;
+constexpr std::size_t kMissions = kMissionCount;  // from the mission table
+constexpr std::size_t kFirstShowcaseSlot = game::GunLockManagemnt::kFirstShowcaseSlot;
+
+// The weapons manager's slots: the fixed ones, then one per showcase weapon.
+std::size_t showcaseWeaponCount() {
+    return showcaseWeapons().size();
+}
+std::size_t weaponSlotCount() {
+    return kFirstShowcaseSlot + showcaseWeaponCount();
+}
 const Vec2 kScreen{1280, 720};
 
 void walk(SceneObject& o, const std::function<void(SceneObject&)>& visit) {
@@ -179,10 +188,12 @@ void checkGameManager(Checker& k, const game::GameManager& m) {
 
 void checkDirector(Checker& k, const game::Story_Levels& d) {
     k.setAll(d, d.Levels, "Levels", kMissions);
-    k.need(d, d.Level_Objectives.size() >= kMissions, "Level_Objectives has fewer than ten lines");
+    k.need(d, d.Level_Objectives.size() >= kMissions,
+           "Level_Objectives has fewer lines than there are missions");
     for (const std::string& line : d.Level_Objectives)
         k.need(d, !line.empty(), "an objective line is empty");
-    k.need(d, d.object().childCount() >= kMissions, "fewer than ten start points as children");
+    k.need(d, d.object().childCount() >= kMissions,
+           "fewer start points as children than there are missions");
     k.set(d, d.Objective_Box, "Objective_Box");
     k.set(d, d.objective_text, "objective_text");
     k.set(d, d.Pick, "Pick");
@@ -399,12 +410,12 @@ void checkCamera(Checker& k, const CameraControl& view) {
 }
 
 void checkWeapons(Checker& k, const WeaponsManager& w) {
-    k.setAll(w, w.weapons, "weapons", kWeaponSlots);
-    if (w.weapons.size() < kWeaponSlots) return;
-    auto slot = [&](int i) { return w.weapons[static_cast<std::size_t>(i)].get(); };
+    k.setAll(w, w.weapons, "weapons", weaponSlotCount());
+    if (w.weapons.size() < weaponSlotCount()) return;
+    auto slot = [&](std::size_t i) { return w.weapons[i].get(); };
     if (slot(0)) k.need(w, slot(0)->isMelee, "slot 0 is not the knife");
     if (slot(1)) k.need(w, slot(1)->isGrenade, "slot 1 is not the grenades");
-    for (int i = 3; i < kWeaponSlots; ++i) {
+    for (std::size_t i = kFirstShowcaseSlot; i < weaponSlotCount(); ++i) {
         const WeaponBehaviour* weapon = slot(i);
         if (!weapon) continue;
         bool drawn = false;
@@ -417,14 +428,14 @@ void checkWeapons(Checker& k, const WeaponsManager& w) {
 }
 
 void checkGunLock(Checker& k, const game::GunLockManagemnt& g) {
-    k.setAll(g, g.weaponObje, "weaponObje", kShowcaseWeapons);
+    k.setAll(g, g.weaponObje, "weaponObje", showcaseWeaponCount());
     const auto* weapons = k.first<WeaponsManager>();
     if (!weapons) {
         k.need(g, false, "there is no weapons manager to hand the weapon to");
         return;
     }
     for (std::size_t i = 0; i < g.weaponObje.size(); ++i) {
-        const std::size_t slot = i + game::GunLockManagemnt::kFirstShowcaseSlot;
+        const std::size_t slot = i + kFirstShowcaseSlot;
         k.need(g, slot < weapons->weapons.size() && weapons->weapons[slot] == g.weaponObje[i].get(),
                "weaponObje[" + std::to_string(i) + "] is not the weapon of slot " +
                    std::to_string(slot));
@@ -433,7 +444,7 @@ void checkGunLock(Checker& k, const game::GunLockManagemnt& g) {
 
 void checkWeaponSwitch(Checker& k, const game::WeaponSwitch& s) {
     const std::size_t n = s.weapon.size();
-    k.setAll(s, s.weapon, "weapon", kShowcaseWeapons);
+    k.setAll(s, s.weapon, "weapon", showcaseWeaponCount());
     k.need(s,
            s.prices.size() == n && s.damagesValues.size() == n && s.rangeValues.size() == n &&
                s.powerValues.size() == n,

@@ -8,10 +8,10 @@
 
 namespace sl::content {
 
-const std::array<ShowcaseWeapon, kShowcaseCount>& showcaseWeapons() {
+std::span<const ShowcaseWeapon> showcaseWeapons() {
     // name, price, damage, range, power, automatic, pellets, magazine, reserve, spread,
     // reload, recoil, aim fov, sound, colour, length
-    static const std::array<ShowcaseWeapon, kShowcaseCount> table{{
+    static const ShowcaseWeapon table[] = {
         {"Service Pistol", 0, 0.30f, 0.35f, 0.25f, false, 1, 12, 60, 0.8f, 1.4f, 1.5f, 50,
          "shot_pistol", 0x333333, 0.22f},
         {"Compact SMG", 1000, 0.35f, 0.45f, 0.40f, true, 1, 30, 150, 2.2f, 1.8f, 0.7f, 50,
@@ -24,7 +24,7 @@ const std::array<ShowcaseWeapon, kShowcaseCount>& showcaseWeapons() {
          "shot_lmg", 0x2a2d2f, 0.85f},
         {"Marksman Rifle", 9000, 0.85f, 0.95f, 0.70f, false, 1, 10, 50, 0.4f, 2.4f, 2.5f, 22,
          "shot_sniper", 0x3d3a30, 0.95f},
-    }};
+    };
     return table;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <span>
 #include <string>
 
 namespace sl {
@@ -37,9 +37,9 @@ constexpr float kFullDamage = 50.0f;  // per trigger pull
 constexpr float kFullRange = 200.0f;  // metres
 constexpr float kFullPower = 400.0f;  // damage per second
 
-constexpr int kShowcaseCount = 6;
-// In showcase order; weapon 0 is owned from the first visit.
-const std::array<ShowcaseWeapon, kShowcaseCount>& showcaseWeapons();
+// In showcase order; weapon 0 is owned from the first visit. The shop, the player's rig and
+// the scene check all count the weapons from this table.
+std::span<const ShowcaseWeapon> showcaseWeapons();
 
 // Gives a kit weapon the showcase weapon's handling.
 void configure(WeaponBehaviour& weapon, const ShowcaseWeapon& entry);

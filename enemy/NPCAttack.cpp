@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "_Scripts/RoutineNames.h"
 #include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/enemies/enemy_shot.h"
+#include "platform/kit/kit_media.h"
 #include "platform/kit/player/player_movement.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
@@ -14,12 +16,11 @@ namespace {
 constexpr float kPointBlank = 2.5f;
 constexpr float kFlashShare = 0.33f;
 constexpr float kShotVolume = 0.8f;
-constexpr int kReloadAnimState = 4;
 
 }  // namespace
 
 NPCAttack::NPCAttack() {
-    registerRoutine("Reload", [this] { return Reload(); });
+    registerRoutine(routines::Reload, [this] { return Reload(); });
 }
 
 void NPCAttack::enabled() {
@@ -124,7 +125,7 @@ void NPCAttack::FireOneShot() {
     ++shotsFired;
     mFlashState = true;
     setEnabled(true);
-    if (bulletsLeft == 0) startRoutine("Reload");
+    if (bulletsLeft == 0) startRoutine(routines::Reload);
 }
 
 void NPCAttack::playShotSound() {
@@ -145,7 +146,7 @@ sl::Routine NPCAttack::Reload() {
     reloading = true;
     if (ai_ && ai_->animatedModel) {
         if (auto* animator = ai_->animatedModel->getComponentInChildren<sl::Animator>(true)) {
-            animator->setInteger("AnimState", kReloadAnimState);
+            animator->setInteger(sl::kitmedia::kAnimState, sl::EnemyAI::kAnimReload);
         }
     }
     co_await sl::wait(reloadTime);

@@ -11,10 +11,11 @@
 #include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/player/player_character.h"
 #include "platform/store/store.h"
+#include "tests/support/frames.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using sl::test::kFrame;
 
 struct Game {
     Game() {

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/engine.h"
+#include "tests/support/frames.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ void FrameOf1000TickingComponents(benchmark::State& state) {
         for (int j = 0; j < 10; ++j)
             parent.createChild("Item").addComponent<Ticker>();
     }
-    engine.frame(1.0f / 60.0f);
+    engine.frame(sl::test::kFrame);
     for (auto _ : state)
-        engine.frame(1.0f / 60.0f);
+        engine.frame(sl::test::kFrame);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(FrameOf1000TickingComponents);
@@ -44,8 +45,8 @@ void StartAndResume1000Routines(benchmark::State& state) {
     for (auto _ : state) {
         for (Sleeper* s : sleepers)
             s->startRoutine(s->nap());
-        engine.frame(1.0f / 60.0f);  // resumes each after its next-frame wait
-        engine.frame(1.0f / 60.0f);  // and after its 0.01 s wait: all finish
+        engine.frame(sl::test::kFrame);  // resumes each after its next-frame wait
+        engine.frame(sl::test::kFrame);  // and after its 0.01 s wait: all finish
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "tests/support/frames.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ void BM_WindowFrame(benchmark::State& state) {
     }
     auto frame = [&] {
         session.pollEvents(engine);
-        session.finishInput(1.0f / 60);
-        engine.frame(1.0f / 60);
+        session.finishInput(sl::test::kFrame);
+        engine.frame(sl::test::kFrame);
         session.draw(engine);
         // llvmpipe queues work: without waiting the loop would time its own submissions.
         desktop::gl().Finish();

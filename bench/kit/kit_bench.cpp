@@ -15,10 +15,11 @@
 #include "platform/kit/player/player_character.h"
 #include "platform/kit/testing/test_arena.h"
 #include "platform/physics/physics.h"
+#include "tests/support/frames.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using sl::test::kFrame;
 
 // The kit arena with `enemies` of the soldiers the game ships, live and one frame old.
 struct Arena {

@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "platform/media/analytics.h"
 #include "platform/media/audio.h"
 #include "platform/media/sound_bank.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -32,13 +32,12 @@ BENCHMARK(MixOf32VoicesInto512Frames);
 
 // What a button handler pays to report an event: queueing only, the disk is the writer's.
 void LogOneAnalyticsEvent(benchmark::State& state) {
+    const sl::test::TempDir dir("bench-analytics");  // outlives the client and its writer
     sl::AnalyticsClient client;
-    auto sink = std::filesystem::temp_directory_path() / "siegeline-bench-analytics.jsonl";
-    client.setSinkPath(sink);
+    client.setSinkPath(dir / "analytics.jsonl");
     for (auto _ : state)
         client.logEvent("Pause_Button");
     client.flush();
-    std::filesystem::remove(sink);
 }
 BENCHMARK(LogOneAnalyticsEvent);
 

@@ -7,6 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/world_local.h"
+#include "tests/support/frames.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ public:
             sl::SceneObject& o = box("Zone", {range(-45, 45), 1, range(-45, 45)}, {4, 2, 4});
             o.getComponent<sl::BoxCollider>()->isTrigger = true;
         }
-        engine_.runFrames(10, 1.0f / 60.0f);  // settled in, as after a scene load
+        engine_.runFrames(10, sl::test::kFrame);  // settled in, as after a scene load
     }
 
     sl::PhysicsWorld& world() { return *world_; }

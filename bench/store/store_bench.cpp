@@ -1,32 +1,12 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A folder of its own, removed when the benchmark is done with it.
-class BenchDir {
-public:
-    BenchDir() {
-        const char* root = std::getenv("SL_TEST_TMP");
-        path_ = (root && *root ? fs::path(root) : fs::temp_directory_path()) /
-                ("bench-store-" + std::to_string(::getpid()) + "-" + std::to_string(next_++));
-        fs::remove_all(path_);
-    }
-    ~BenchDir() { fs::remove_all(path_); }
-    fs::path file() const { return path_ / sl::Store::kFileName; }
-
-private:
-    static inline int next_ = 0;
-    fs::path path_;
-};
 
 // About what a game holds: a few dozen keys.
 void fill(sl::Store& store) {
@@ -64,8 +44,8 @@ void BM_SetIntSameValue(benchmark::State& state) {
 BENCHMARK(BM_SetIntSameValue);
 
 void BM_SaveNothingChanged(benchmark::State& state) {
-    BenchDir dir;
-    sl::Store store(dir.file());
+    const sl::test::TempDir dir("bench-store");
+    sl::Store store(dir / sl::Store::kFileName);
     fill(store);
     store.save();
     for (auto _ : state)
@@ -74,8 +54,8 @@ void BM_SaveNothingChanged(benchmark::State& state) {
 BENCHMARK(BM_SaveNothingChanged);
 
 void BM_SaveThreeChangedKeys(benchmark::State& state) {
-    BenchDir dir;
-    sl::Store store(dir.file());
+    const sl::test::TempDir dir("bench-store");
+    sl::Store store(dir / sl::Store::kFileName);
     fill(store);
     store.save();
     std::int32_t value = 0;

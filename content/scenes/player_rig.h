@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "_Scripts/GunLockManagemnt.h"
+
 namespace sl {
 class CameraControl;
 class PlayerCharacter;
@@ -34,7 +36,7 @@ struct PlayerRig {
 constexpr int kKnifeSlot = 0;
 constexpr int kGrenadeSlot = 1;
 constexpr int kSniperSlot = 2;
-constexpr int kFirstShowcaseSlot = 3;
+constexpr int kFirstShowcaseSlot = game::GunLockManagemnt::kFirstShowcaseSlot;
 // The player's hit points: a full health bar.
 constexpr float kPlayerHitPoints = 400.0f;
 

@@ -6,6 +6,7 @@
 #include "_Scripts/LevelLoading.h"
 #include "_Scripts/PanelSwitching.h"
 #include "_Scripts/Score.h"
+#include "_Scripts/StoreKeys.h"
 #include "_Scripts/WeaponSwitch.h"
 #include "content/analytics.h"
 #include "content/components/ChoiceHighlight.h"
@@ -228,14 +229,15 @@ void buildChoices(SceneObject& canvas, WeaponSwitch& shop) {
     ui::label(canvas, "Enemies", "ENEMIES", a::kLeft, {140, 200}, {220, 34}, 24, Text::Align::Left,
               Color::hex(p::kObjective));
     choice(canvas, shop, "Human", "SOLDIERS", {140, 150}, &WeaponSwitch::Human_Select,
-           "Human_Selected");
+           game::keys::Human_Selected);
     choice(canvas, shop, "Zombie", "ZOMBIES", {140, 80}, &WeaponSwitch::Zombie_Select,
-           "Zombie_Selected");
+           game::keys::Zombie_Selected);
     ui::label(canvas, "Mode", "MODE", a::kLeft, {140, 10}, {220, 34}, 24, Text::Align::Left,
               Color::hex(p::kObjective));
-    choice(canvas, shop, "Story", "STORY", {140, -40}, &WeaponSwitch::OnLevelMode, "Level_Mode");
+    choice(canvas, shop, "Story", "STORY", {140, -40}, &WeaponSwitch::OnLevelMode,
+           game::keys::Level_Mode);
     choice(canvas, shop, "Survival", "SURVIVAL", {140, -110}, &WeaponSwitch::OnSurvival,
-           "Survival_Mode");
+           game::keys::Survival_Mode);
 }
 
 void buildThumbnails(SceneObject& canvas, WeaponSwitch& shop, ShowcaseStrip& strip) {

@@ -33,7 +33,7 @@ void playSoundAt(Engine& engine, Vec3 position, std::string_view clip, float vol
 
 void setAnimState(SceneObject* model, int state) {
     if (!model) return;
-    if (auto* animator = model->getComponent<Animator>()) animator->setInteger("AnimState", state);
+    if (auto* animator = model->getComponent<Animator>()) animator->setInteger(kAnimState, state);
 }
 
 }  // namespace sl::kitmedia

@@ -20,7 +20,9 @@ void playSound(SceneObject& at, std::string_view clip, float volume = 1, float p
 // sounds whose object is about to vanish: a breaking crate, an explosion).
 void playSoundAt(Engine& engine, Vec3 position, std::string_view clip, float volume = 1,
                  float pitch = 1);
-// Writes the integer "AnimState" of the animator on `model`, if it has one.
+// The animator integer an enemy's model is posed by (the values are EnemyAI::kAnim*).
+inline constexpr std::string_view kAnimState = "AnimState";
+// Writes the integer kAnimState of the animator on `model`, if it has one.
 void setAnimState(SceneObject* model, int state);
 
 }  // namespace kitmedia

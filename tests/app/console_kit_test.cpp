@@ -22,11 +22,12 @@
 #include "platform/kit/weapons/weapon_effects.h"
 #include "platform/physics/physics.h"
 #include "platform/store/store.h"
+#include "tests/support/frames.h"
 
 namespace sl::app {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using sl::test::kFrame;
 
 // What a trigger volume hears.
 class TriggerRecorder : public Component {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "app/options.h"
 
 namespace sl::app {
@@ -42,6 +46,62 @@ TEST(CommandLine, RejectsBadValuesWithAMessage) {
     for (const auto& args : bad) {
         EXPECT_NE(parseOptions(args).error, "")
             << args[0] << (args.size() > 1 ? " " + args[1] : "");
+    }
+}
+
+// "--seed N" for every option --help lists: the text before the two spaces that start its meaning.
+std::set<std::string> optionsInHelp() {
+    std::set<std::string> found;
+    std::istringstream lines(usage());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  --")) continue;  // the heading and continued meanings
+        found.insert(line.substr(2, line.find("  ", 2) - 2));
+    }
+    return found;
+}
+
+// Every `code span` in the first cell of the README's command-line table, "\|" read as "|".
+std::set<std::string> optionsInReadme() {
+    std::ifstream readme(SL_README);
+    std::set<std::string> found;
+    bool inSection = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.starts_with("## ")) inSection = line == "## Command line";
+        if (!inSection || !line.starts_with("| `")) continue;
+        std::string cell = line.substr(2, line.find(" | ") - 2);
+        for (std::size_t open = cell.find('`'); open != std::string::npos;) {
+            std::size_t close = cell.find('`', open + 1);
+            std::string option = cell.substr(open + 1, close - open - 1);
+            for (std::size_t bar; (bar = option.find("\\|")) != std::string::npos;)
+                option.erase(bar, 1);
+            found.insert(option);
+            open = cell.find('`', close + 1);
+        }
+    }
+    return found;
+}
+
+TEST(CommandLine, ReadmeTableListsExactlyTheOptionsOfHelp) {
+    std::set<std::string> help = optionsInHelp();
+    ASSERT_TRUE(help.contains("--seed N"));
+    ASSERT_TRUE(help.contains("--enemies human|zombie"));
+    EXPECT_EQ(optionsInReadme(), help);
+}
+
+TEST(CommandLine, EveryOptionInHelpParses) {
+    for (const std::string& option : optionsInHelp()) {
+        std::vector<std::string> args;
+        std::istringstream words(option);
+        for (std::string word; words >> word;)
+            args.push_back(word);
+        if (args.size() > 1) {
+            // A sample value from the placeholder: "human|zombie" gives "human".
+            std::string& value = args[1];
+            value = value.substr(0, value.find('|'));
+            if (value == "N" || value == "SECONDS") value = "1";
+            if (value == "WxH") value = "800x600";
+        }
+        EXPECT_EQ(parseOptions(args).error, "") << option;
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,10 +16,13 @@
 #include "platform/media/analytics.h"
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
+#include "tests/support/frames.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_name.h"
 
 namespace sl::content::test {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using sl::test::kFrame;
 
 // The game's scene list in a fresh engine with a fresh in-memory store. Analytics events go
 // to a file of the test's own under the test folder, never to the user's data folder.
@@ -30,16 +31,9 @@ public:
     ContentFixture() {
         Store::setCurrent(std::make_shared<Store>());
         Log::clear();
-        const char* tmp = std::getenv("SL_TEST_TMP");
-        const std::filesystem::path dir =
-            std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) /
-            "content";
+        const std::filesystem::path dir = sl::test::testRoot() / "content";
         std::filesystem::create_directories(dir);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name =
-            test ? std::string(test->test_suite_name()) + "." + test->name() : "analytics";
-        std::replace(name.begin(), name.end(), '/', '_');
-        events_ = dir / (name + ".jsonl");
+        events_ = dir / (sl::test::currentTestName("analytics") + ".jsonl");
         AnalyticsClient::instance().flush();
         std::filesystem::remove(events_);
         AnalyticsClient::instance().setSinkPath(events_);
@@ -63,11 +57,7 @@ public:
     Store& store() { return Store::current(); }
 
     void frames(int count) { engine.runFrames(count, kFrame); }
-    void runFor(double seconds) {
-        const double until = engine.clock().time + seconds;
-        while (engine.clock().time + 1e-9 < until)
-            engine.frame(kFrame);
-    }
+    void runFor(double seconds) { sl::test::runFor(engine, seconds); }
     // Frames until `done` holds, at most `limit`; returns whether it came.
     template <class F>
     bool runUntil(F done, int limit = 600) {

@@ -3,11 +3,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "tests/core/recorder.h"
+#include "tests/support/frames.h"
 
 namespace sl::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class Lifecycle : public ::testing::Test {
 protected:

@@ -2,11 +2,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "tests/support/frames.h"
 
 namespace sl::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Records the scaled time at which each step of its routines ran.
 class Waiter : public Component {
@@ -59,12 +58,7 @@ protected:
     SceneObject& holder = engine.createObject("Holder");
     Waiter& waiter = holder.addComponent<Waiter>();
 
-    // Runs frames until `seconds` of scaled time have passed.
-    void runFor(double seconds) {
-        double until = engine.clock().time + seconds;
-        while (engine.clock().time + 1e-9 < until)
-            engine.frame(kFrame);
-    }
+    void runFor(double seconds) { sl::test::runFor(engine, seconds); }
 };
 
 TEST_F(Routines, ScaledWaitsByNameStandStillWhilePaused) {

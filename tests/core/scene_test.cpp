@@ -4,11 +4,10 @@
 
 #include "platform/core/engine.h"
 #include "tests/core/recorder.h"
+#include "tests/support/frames.h"
 
 namespace sl::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A controller with a static instance, claimed when created.
 class Controller : public Component {

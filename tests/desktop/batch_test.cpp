@@ -7,6 +7,7 @@
 #include "platform/core/mesh_renderer.h"
 #include "platform/desktop/effect_geometry.h"
 #include "platform/desktop/render_batch.h"
+#include "tests/support/frames.h"
 
 namespace sl::test {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(BatchTest, PrimitivesOutsideTheViewAreLeftOut) {
         EXPECT_EQ(batches.world.instances(), c.seen ? 1u : 0u);
         EXPECT_EQ(batches.culled(), c.seen ? 0u : 1u);
         engine.destroy(r.object());
-        engine.frame(1.0f / 60);
+        engine.frame(sl::test::kFrame);
     }
     auto& gun = add("Gun", Shape::Box);
     gun.viewModel = true;
@@ -136,7 +137,7 @@ TEST_F(BatchTest, FarSmallShapesUseTheCoarseMesh) {
         batches.collect(engine, view);
         EXPECT_EQ(batches.world.opaque[meshIndex(Shape::Sphere, c.detail)].size(), 1u);
         engine.destroy(r.object());
-        engine.frame(1.0f / 60);
+        engine.frame(sl::test::kFrame);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/icon_painter.h"
 #include "platform/desktop/icon_shapes.h"
+#include "tests/support/frames.h"
 
 namespace sl::test {
 namespace {
@@ -149,7 +150,7 @@ protected:
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.DisplaySize = {800, 600};
-        io.DeltaTime = 1.0f / 60;
+        io.DeltaTime = sl::test::kFrame;
         io.Fonts->AddFontDefault();
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;

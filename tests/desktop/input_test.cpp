@@ -14,11 +14,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/widget_input.h"
+#include "tests/support/frames.h"
 
 namespace sl::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 SDL_Event key(SDL_Scancode code, bool down = true) {
     SDL_Event e{};

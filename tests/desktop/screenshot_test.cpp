@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/desktop/screenshot.h"
+#include "tests/support/temp_dir.h"
 
 namespace sl::test {
 namespace {
-
-std::filesystem::path tempDir() {
-    const char* root = std::getenv("SL_TEST_TMP");
-    auto dir = std::filesystem::path(root ? root : "/tmp") / "desktop-png";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // GL hands rows from the bottom; a PNG starts at the top.
 TEST(ScreenshotTest, FramebufferRowsComeOutTopFirstWithoutAlpha) {
@@ -29,7 +22,8 @@ TEST(ScreenshotTest, FramebufferRowsComeOutTopFirstWithoutAlpha) {
               (std::vector<std::uint8_t>{70, 80, 90, 100, 110, 120, 10, 20, 30, 40, 50, 60}));
     EXPECT_TRUE(desktop::pictureFromGl({1, 2, 3}, 2, 2).rgb.empty()) << "short data";
 
-    const auto path = tempDir() / "shot.png";
+    const TempDir dir("desktop-png");
+    const auto path = dir / "shot.png";
     std::string error;
     ASSERT_TRUE(desktop::writePng(path, p, error)) << error;
     int w = 0, h = 0, n = 0;
@@ -40,7 +34,8 @@ TEST(ScreenshotTest, FramebufferRowsComeOutTopFirstWithoutAlpha) {
 }
 
 TEST(ScreenshotTest, AnUnwritablePathIsAnError) {
-    const auto blocker = tempDir() / "a-file";
+    const TempDir dir("desktop-png");
+    const auto blocker = dir / "a-file";
     std::ofstream(blocker) << "x";
     desktop::Picture p;
     p.width = p.height = 1;
@@ -48,7 +43,7 @@ TEST(ScreenshotTest, AnUnwritablePathIsAnError) {
     std::string error;
     EXPECT_FALSE(desktop::writePng(blocker / "shot.png", p, error));
     EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
-    EXPECT_FALSE(desktop::writePng(tempDir() / "empty.png", desktop::Picture{}, error));
+    EXPECT_FALSE(desktop::writePng(dir / "empty.png", desktop::Picture{}, error));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,18 +19,12 @@
 #include "platform/media/input.h"
 #include "platform/ui/button.h"
 #include "tests/desktop/desktop_scene.h"
+#include "tests/support/temp_dir.h"
 
 namespace sl::test {
 namespace {
 
 using desktop::WindowOptions;
-
-std::filesystem::path tempDir() {
-    const char* root = std::getenv("SL_TEST_TMP");
-    auto dir = std::filesystem::path(root ? root : "/tmp") / "desktop";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 struct Png {
     int width = 0, height = 0;
@@ -101,8 +94,8 @@ TEST_F(WindowTest, ScreenshotShowsSkyWorldAndWidgets) {
     attacker.transform().setPosition({-20, 1, -8});
     arrows.request(attacker, Color(0, 1, 0, 1));
 
-    const auto path = tempDir() / "scene.png";
-    std::filesystem::remove(path);
+    const TempDir dir("desktop");
+    const auto path = dir / "scene.png";
     WindowOptions options;
     options.screenshot = path.string();
     options.frames = 3;

@@ -16,11 +16,12 @@
 #include "platform/kit/weapons/effects.h"
 #include "platform/physics/physics.h"
 #include "platform/store/store.h"
+#include "tests/support/frames.h"
 
 namespace game::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using sl::test::kFrame;
 
 // The kit's arena with the player at the origin and one soldier 10 m in front of it whose
 // stand-in gun is replaced by the game's enemy weapon.
@@ -56,11 +57,7 @@ protected:
         ai->lastVisiblePosition = lastSeen;
         ai->targetEyeHeight = targetEye;
     }
-    void runFor(double seconds) {
-        double until = engine.clock().time + seconds;
-        while (engine.clock().time + 1e-9 < until)
-            engine.frame(kFrame);
-    }
+    void runFor(double seconds) { sl::test::runFor(engine, seconds); }
 
     sl::Engine engine;
     sl::EnemyAI* ai = nullptr;

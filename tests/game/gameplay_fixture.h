@@ -17,10 +17,11 @@
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "tests/support/frames.h"
 
 namespace game::test {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using sl::test::kFrame;
 
 // Enemies placed from the fixture's templates since the process started.
 inline int g_enemiesPlaced = 0;
@@ -99,12 +100,7 @@ public:
 
     bool shown(const sl::Ref<sl::SceneObject>& o) const { return o && o->activeSelf(); }
 
-    // Runs frames for `seconds` of real time (scaled time stops while paused).
-    void runFor(double seconds) {
-        double until = engine.clock().unscaledTime + seconds;
-        while (engine.clock().unscaledTime + 1e-9 < until)
-            engine.frame(kFrame);
-    }
+    void runFor(double seconds) { sl::test::runFor(engine, seconds); }
 
     std::vector<sl::EnemyDamage*> livingEnemies() {
         std::vector<sl::EnemyDamage*> out;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/modes/story/missions.h"
 #include "platform/kit/hooks.h"
 #include "platform/kit/hud/damage_indicator.h"
 #include "platform/kit/hud/world_marker.h"
@@ -13,10 +14,12 @@
 namespace game::test {
 namespace {
 
+constexpr int kMissions = sl::content::kMissionCount;  // one Level_Mode child each
+
 class Spine : public GameplayFixture, public ::testing::Test {
 protected:
     void addLevelChildren() {
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < kMissions; ++i) {
             manager->Level_Mode->createChild("Level " + std::to_string(i + 1)).setActive(false);
         }
     }
@@ -40,7 +43,7 @@ TEST_F(Spine, FirstFrameShowsTheStoredModeContent) {
         {1, 0, 4, 2, true, true, false, 3, "Level: 2"},
         {0, 1, 4, 2, false, false, true, -1, ""},
         {0, 0, 4, 2, false, false, false, -1, ""},
-        {1, 0, 11, 1, true, true, false, 0, "Level: 1"},  // right after mission 10
+        {1, 0, kMissions + 1, 1, true, true, false, 0, "Level: 1"},  // right after the last
         {1, 0, 0, 0, true, true, false, 0, "Level: 0"},
     };
     for (const Case& c : cases) {
@@ -50,14 +53,14 @@ TEST_F(Spine, FirstFrameShowsTheStoredModeContent) {
         f.store().setInt("Level_Number", c.levelNumber);
         f.store().setInt("Level_Number_T0_Show", c.toShow);
         GameManager& m = f.buildManager();
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < kMissions; ++i)
             m.Level_Mode->createChild("L").setActive(false);
         f.engine.frame(kFrame);
         SCOPED_TRACE(c.label);
         EXPECT_EQ(m.Level_Mode->activeSelf(), c.levelShown);
         EXPECT_EQ(m.Level_Text->activeSelf(), c.labelShown);
         EXPECT_EQ(m.Survival_Mode->activeSelf(), c.survivalShown);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < kMissions; ++i)
             EXPECT_EQ(m.Level_Mode->child(i).activeSelf(), i == c.child);
         EXPECT_EQ(m.Level_Text->child(0).getComponent<sl::Text>()->text, c.label);
     }

@@ -10,12 +10,16 @@
 #include "_Level_Scripts/Level_7.h"
 #include "_Level_Scripts/Level_8.h"
 #include "_Level_Scripts/Level_9.h"
+#include "content/modes/story/missions.h"
 #include "platform/kit/weapons/weapon_behaviour.h"
 #include "tests/game/gameplay_fixture.h"
 
 namespace game::test {
 
-// The story content as the scenes arrange it: Level_Mode holds the ten mission objects (shown
+// As many missions as the story has; the fixture builds each one's script.
+inline constexpr int kMissions = sl::content::kMissionCount;
+
+// The story content as the scenes arrange it: Level_Mode holds the mission objects (shown
 // one at a time) and the director, whose children are the start points.
 class StoryFixture : public GameplayFixture {
 public:
@@ -26,11 +30,11 @@ public:
         if (levelNumber != 0) store().setInt("Level_Number", levelNumber);
         GameManager& m = buildManager();
         sl::SceneObject& content = *m.Level_Mode;
-        for (int n = 1; n <= 10; ++n)
+        for (int n = 1; n <= kMissions; ++n)
             missions.push_back(&buildMission(content, n));
 
         sl::SceneObject& directorObject = content.createChild("Story");
-        for (int n = 1; n <= 10; ++n) {
+        for (int n = 1; n <= kMissions; ++n) {
             directorObject.createChild("Start " + std::to_string(n))
                 .transform()
                 .setPosition({float(n) * 10, 0, 0});
@@ -38,7 +42,7 @@ public:
         directorObject.setActive(false);
         director = &directorObject.addComponent<Story_Levels>();
         director->Levels = {missions.begin(), missions.end()};
-        for (int n = 1; n <= 10; ++n)
+        for (int n = 1; n <= kMissions; ++n)
             director->Level_Objectives.push_back("objective " + std::to_string(n));
         director->Objective_Box = &panel("Objective_Box");
         director->Objective_Box->setActive(false);

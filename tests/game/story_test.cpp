@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "platform/kit/hooks.h"
 #include "tests/game/story_fixture.h"
 
@@ -57,14 +60,10 @@ TEST_F(Story, MissionOneFromTheFirstFrameToTheCompletePanel) {
 TEST_F(Story, DirectorStartsTheStoredMission) {
     struct Case {
         int stored;  // 0: no key
-        const char* label;
         int mission;
     };
-    const Case cases[] = {{3, "Level:3", 3},
-                          {0, "Level:0", 1},
-                          {11, "Level:11", 1},
-                          {-4, "Level:-4", 1},
-                          {10, "Level:10", 10}};
+    // Past the last mission, and at 0 or below, the story starts over.
+    const Case cases[] = {{3, 3}, {0, 1}, {kMissions + 1, 1}, {-4, 1}, {kMissions, kMissions}};
     for (const Case& c : cases) {
         StoryFixture f;
         if (c.stored < 0) f.store().setInt("Level_Number", c.stored);
@@ -72,11 +71,12 @@ TEST_F(Story, DirectorStartsTheStoredMission) {
         f.store().setInt("Kills", 5);
         f.store().setInt("HeadShot", 2);
         f.engine.frame(kFrame);
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(f.director->level->text, c.label);
+        const std::string label = "Level:" + std::to_string(c.stored);  // as stored, read once
+        SCOPED_TRACE(label);
+        EXPECT_EQ(f.director->level->text, label);
         EXPECT_EQ(f.store().getInt("Level_Number"), c.mission);
         EXPECT_EQ(f.director->objective_text->text, "objective " + std::to_string(c.mission));
-        for (int n = 1; n <= 10; ++n)
+        for (int n = 1; n <= kMissions; ++n)
             EXPECT_EQ(f.missions[n - 1]->activeSelf(), n == c.mission);
         EXPECT_FLOAT_EQ(f.manager->FPS_Player->transform().position().x, c.mission * 10.0f);
         EXPECT_EQ(f.store().getInt("HeadShot"), 0);
@@ -124,8 +124,8 @@ int playOut(StoryFixture& f, int mission) {
 }
 
 TEST_F(Story, EveryMissionCountsTheEnemiesItPlaces) {
-    const int expected[10] = {2, 2, 1, 1, 4, 4, 5, 4, 3, 8};
-    for (int mission = 1; mission <= 10; ++mission) {
+    const std::array<int, kMissions> expected = {2, 2, 1, 1, 4, 4, 5, 4, 3, 8};
+    for (int mission = 1; mission <= kMissions; ++mission) {
         StoryFixture f;
         f.build(mission);
         f.store().setInt("Present_NPCs", 0);

@@ -20,10 +20,9 @@
 #include "platform/kit/weapons/weapon_behaviour.h"
 #include "platform/kit/weapons/weapon_effects.h"
 #include "platform/physics/physics.h"
+#include "tests/support/frames.h"
 
 namespace sl::test {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A live scene with the kit's hooks cleared before and after each test (they are global).
 class KitScene : public ::testing::Test {

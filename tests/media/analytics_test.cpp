@@ -1,10 +1,7 @@
 #include "platform/media/analytics.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -13,22 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace sl {
 namespace {
 
 namespace fs = std::filesystem;
 using Status = AnalyticsClient::Status;
-
-fs::path freshDir(const std::string& name) {
-    static std::atomic<int> counter{0};
-    const char* root = std::getenv("SL_TEST_TMP");
-    fs::path dir =
-        (root && *root ? fs::path(root) : fs::temp_directory_path()) /
-        ("media-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::vector<std::string> lines(const fs::path& file) {
     std::vector<std::string> out;
@@ -41,15 +29,14 @@ std::vector<std::string> lines(const fs::path& file) {
 // Each test has its own client writing into its own folder.
 class Analytics : public ::testing::Test {
 protected:
-    Analytics() : dir(freshDir("analytics")), sink(dir / "analytics.jsonl") {
-        client.setSinkPath(sink);
-    }
+    Analytics() : sink(dir / "analytics.jsonl") { client.setSinkPath(sink); }
     ~Analytics() override {
         client.holdWriter(false);
         client.flush();
-        if (!HasFailure()) fs::remove_all(dir);
+        if (HasFailure()) dir.keep();
     }
-    fs::path dir, sink;
+    test::TempDir dir{"media-analytics"};
+    fs::path sink;
     AnalyticsClient client;
 };
 
@@ -101,7 +88,7 @@ void PrintTo(const CheckCase& c, std::ostream* os) {
 class PrerequisiteCheck : public Analytics, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(PrerequisiteCheck, CompletesOnAWorkerThread) {
-    GetParam().setUp(client, dir);
+    GetParam().setUp(client, dir.path());
     std::promise<std::pair<Status, std::thread::id>> result;
     client.checkPrerequisites([&](Status s) { result.set_value({s, std::this_thread::get_id()}); });
     auto [status, thread] = result.get_future().get();

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/sound_bank.h"
+#include "tests/support/frames.h"
 
 namespace sl {
 namespace {
@@ -149,12 +150,12 @@ TEST(AudioSourcePlay, RecordsWhatWouldPlayAndStopsWithItsObject) {
 
     // The reload runs 0.7 s of real time at pitch 2, so 0.35 s.
     EXPECT_TRUE(source.isPlaying());
-    engine.runFrames(30, 1.0f / 60);
+    engine.runFrames(30, sl::test::kFrame);
     EXPECT_FALSE(source.isPlaying());
     source.loop = true;
     source.play();
     engine.clock().timeScale = 0;  // a paused game does not stop its music
-    engine.runFrames(60, 1.0f / 60);
+    engine.runFrames(60, sl::test::kFrame);
     EXPECT_TRUE(source.isPlaying());
     gun.setActive(false);
     EXPECT_FALSE(source.isPlaying());

@@ -7,10 +7,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "tests/support/frames.h"
 
 namespace sl::test {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A live scene to build physics fixtures in.
 class PhysicsScene : public ::testing::Test {

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <climits>
@@ -21,6 +20,8 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_name.h"
 
 namespace sl {
 namespace {
@@ -28,30 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 using Value = Store::Value;
 
-// A fresh folder per test under the build's test root; kept when the test fails.
-class TempDir {
+// A fresh folder per test, named after it; kept when the test fails.
+class TempDir : public test::TempDir {
 public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        const char* root = std::getenv("SL_TEST_TMP");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("store-") + info->test_suite_name() + "-" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        path_ = (root && *root ? fs::path(root) : fs::temp_directory_path()) /
-                (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
+    TempDir() : test::TempDir("store-" + test::currentTestName()) {}
     ~TempDir() {
-        if (!::testing::Test::HasFailure()) fs::remove_all(path_);
+        if (::testing::Test::HasFailure()) keep();
     }
-    const fs::path& path() const { return path_; }
-    fs::path file() const { return path_ / Store::kFileName; }
-
-private:
-    fs::path path_;
+    fs::path file() const { return path() / Store::kFileName; }
 };
 
 std::string readBytes(const fs::path& p) {

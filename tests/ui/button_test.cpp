@@ -10,11 +10,12 @@
 #include "platform/core/log.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/canvas.h"
+#include "tests/support/frames.h"
 
 namespace sl {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using sl::test::kFrame;
 
 // A screen's controller with the kinds of handlers scenes bind buttons to.
 class Menu : public Component {

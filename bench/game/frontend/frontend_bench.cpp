@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "tests/support/frames.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ void BM_WeaponScreenFrame(benchmark::State& state) {
                 level.createChild("Part");
         }
         holder.setActive(true);
-        engine.frame(1.0f / 60.0f);
+        engine.frame(sl::test::kFrame);
         screen.OnChangeWeapons(5);  // a weapon for sale: the price line is rebuilt every frame
         for (auto _ : state)
-            engine.frame(1.0f / 60.0f);
+            engine.frame(sl::test::kFrame);
     }
     sl::Store::setCurrent(nullptr);
 }

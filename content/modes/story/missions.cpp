@@ -11,28 +11,13 @@
 
 namespace sl::content {
 
-const std::array<MissionInfo, kMissionCount>& missionTable() {
-    static const std::array<MissionInfo, kMissionCount> table{{
-        {"Checkpoint", "Clear the checkpoint: take down both guards."},
-        {"Supply Road", "Ambush the supply road: eliminate the escort."},
-        {"Watchtower", "Silence the sentry in the watchtower."},
-        {"Long Shot", "Take the sniper rifle and eliminate the officer."},
-        {"Intel", "Find the file and recover the intel. Clear the compound."},
-        {"Armour", "Plant a charge on the tank and destroy it."},
-        {"Night Patrol", "Survive the patrol: eliminate five hostiles."},
-        {"Blackout", "Destroy the communication equipment."},
-        {"Crossfire", "Hold the square: eliminate all three attackers."},
-        {"Headhunter", "Land five head shots before the squad is wiped out."},
-    }};
-    return table;
-}
-
 void buildMission(int number, MissionContext& context) {
     using Builder = void (*)(MissionContext&);
-    static constexpr Builder builders[kMissionCount] = {
+    static constexpr Builder builders[] = {
         buildMission1, buildMission2, buildMission3, buildMission4, buildMission5,
         buildMission6, buildMission7, buildMission8, buildMission9, buildMission10,
     };
+    static_assert(std::size(builders) == kMissionCount, "one builder per row of the mission table");
     builders[number - 1](context);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "platform/core/math.h"
@@ -15,7 +16,6 @@ namespace sl::content {
 class MissionLook;
 struct PlayerRig;
 
-constexpr int kMissionCount = 10;
 constexpr float kMapTurn = 180.0f;
 
 // What a mission builder gets: the mission object under Level_Mode (it takes the mission's
@@ -41,10 +41,26 @@ struct MissionInfo {
     const char* name;
     const char* objective;  // the line the director shows
 };
-// The ten missions in story order.
-const std::array<MissionInfo, kMissionCount>& missionTable();
+// The missions in story order: the story has as many missions as this table has rows.
+inline constexpr MissionInfo kMissionTable[] = {
+    {"Checkpoint", "Clear the checkpoint: take down both guards."},
+    {"Supply Road", "Ambush the supply road: eliminate the escort."},
+    {"Watchtower", "Silence the sentry in the watchtower."},
+    {"Long Shot", "Take the sniper rifle and eliminate the officer."},
+    {"Intel", "Find the file and recover the intel. Clear the compound."},
+    {"Armour", "Plant a charge on the tank and destroy it."},
+    {"Night Patrol", "Survive the patrol: eliminate five hostiles."},
+    {"Blackout", "Destroy the communication equipment."},
+    {"Crossfire", "Hold the square: eliminate all three attackers."},
+    {"Headhunter", "Land five head shots before the squad is wiped out."},
+};
+inline constexpr int kMissionCount = static_cast<int>(std::size(kMissionTable));
 
-// Builds mission `number` (1..10) into the context.
+inline std::span<const MissionInfo, kMissionCount> missionTable() {
+    return kMissionTable;
+}
+
+// Builds mission `number` (1..kMissionCount) into the context.
 void buildMission(int number, MissionContext& context);
 
 void buildMission1(MissionContext& c);

@@ -25,6 +25,7 @@ namespace {
 
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kEmptyClickPause = 0.25f;
+constexpr const char* kReloadRoutine = "reload";
 
 }  // namespace
 
@@ -34,7 +35,7 @@ void WeaponBehaviour::created() {
 
 void WeaponBehaviour::disabled() {
     // Put away mid-reload: the reload is lost, the rounds stay where they were.
-    stopRoutine("reload");
+    stopRoutine(kReloadRoutine);
     reloading_ = false;
 }
 
@@ -74,7 +75,7 @@ bool WeaponBehaviour::reload() {
         return false;
     if (!object().activeInHierarchy()) return false;
     reloading_ = true;
-    startRoutine(reloadRoutine(), "reload");
+    startRoutine(reloadRoutine(), kReloadRoutine);
     return true;
 }
 

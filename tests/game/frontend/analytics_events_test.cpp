@@ -1,7 +1,3 @@
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +9,7 @@
 #include "_Scripts/FireBase_Manager.h"
 #include "platform/media/analytics.h"
 #include "tests/game/frontend/frontend_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace game::test {
 namespace {
@@ -24,13 +21,6 @@ using Status = sl::AnalyticsClient::Status;
 class AnalyticsEvents : public FrontendScene {
 protected:
     AnalyticsEvents() : client(sl::AnalyticsClient::instance()) {
-        static std::atomic<int> counter{0};
-        const char* root = std::getenv("SL_TEST_TMP");
-        const fs::path dir = root && *root ? fs::path(root) : fs::temp_directory_path();
-        fs::create_directories(dir);
-        sink = dir / ("frontend-analytics-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(counter++) + ".jsonl");
-        fs::remove(sink);
         client.setSinkPath(sink);
         client.forceStatus(Status::Available);
     }
@@ -39,7 +29,6 @@ protected:
         client.flush();
         client.forceStatus(std::nullopt);
         client.setSinkPath({});
-        fs::remove(sink);
     }
 
     FireBase_Manager& manager(sl::Engine& e) {
@@ -56,7 +45,8 @@ protected:
     }
 
     sl::AnalyticsClient& client;
-    fs::path sink;
+    sl::test::TempDir dir{"frontend-analytics"};
+    fs::path sink = dir / "analytics.jsonl";
 };
 
 TEST_F(AnalyticsEvents, EachHandlerLogsItsOwnEventName) {

@@ -11,10 +11,11 @@
 #include "platform/media/haptics.h"
 #include "platform/media/web.h"
 #include "platform/store/store.h"
+#include "tests/support/frames.h"
 
 namespace game::test {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using sl::test::kFrame;
 
 // A live front-end scene with a fresh in-memory store, the haptics and web recorders emptied,
 // and the three scenes the front end moves between in the scene list.
@@ -38,11 +39,7 @@ public:
 
     sl::Store& store() { return sl::Store::current(); }
 
-    void runFor(double seconds) {
-        const double until = engine.clock().time + seconds;
-        while (engine.clock().time + 1e-9 < until)
-            engine.frame(kFrame);
-    }
+    void runFor(double seconds) { sl::test::runFor(engine, seconds); }
     // The scene a load has been started for, or "" when none is pending.
     std::string pendingScene() const {
         return engine.pendingLoad() ? engine.pendingLoad()->sceneName() : std::string();

@@ -7,10 +7,11 @@
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/media/input.h"
+#include "tests/support/frames.h"
 
 namespace game::test {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using sl::test::kFrame;
 
 // A bare scene for the HUD widgets, with the shared input and time scale reset around each
 // test so one test's pointer or pause does not leak into the next.
@@ -26,12 +27,7 @@ protected:
         return engine.createObject(name, parent);
     }
     void frames(int count) { engine.runFrames(count, kFrame); }
-    // Runs frames until `seconds` of game time have passed since the call.
-    void runFor(double seconds) {
-        const double until = engine.clock().time + seconds;
-        while (engine.clock().time + 1e-6 < until)
-            engine.frame(kFrame);
-    }
+    void runFor(double seconds) { sl::test::runFor(engine, seconds); }
 
     sl::Engine engine;
 };
