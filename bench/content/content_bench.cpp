@@ -19,10 +19,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Game {
     Game() {
         sl::Log::setEchoLevel(sl::LogLevel::Error);
-        sl::Store::setCurrent(std::make_shared<sl::Store>());
         sl::content::registerScenes(engine);
     }
-    ~Game() { sl::Store::setCurrent(nullptr); }
 
     // The gameplay scene with mission `n` started.
     void startMission(int n, bool zombies) {

@@ -54,16 +54,12 @@ void buildMenu(Scene& scene) {
 class ConsoleTest : public ::testing::Test {
 protected:
     ConsoleTest() {
-        Store::setCurrent(std::make_shared<Store>());
         Application::resetQuit();
         engine.scenes().add(0, "Menu", buildMenu);
         engine.scenes().add(1, "Arena", [](Scene& s) { s.createObject("Arena"); });
         engine.loadSceneNow(0);
     }
-    ~ConsoleTest() override {
-        Application::resetQuit();
-        Store::setCurrent(nullptr);
-    }
+    ~ConsoleTest() override { Application::resetQuit(); }
     Console::Host host() {
         Console::Host h;
         h.afterFrame = [this] { ++framesSaved; };

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/engine.h"
+
 namespace sl {
 namespace {
 
@@ -134,6 +136,29 @@ TEST(AnalyticsStatus, NamesAreTheEnumeratorsAsWritten) {
     EXPECT_STREQ(statusName(Status::UnavailableUpdaterequired), "UnavailableUpdaterequired");
     EXPECT_STREQ(statusName(Status::UnavailableOther), "UnavailableOther");
     EXPECT_EQ(static_cast<int>(Status::Available), 0);
+}
+
+// Each engine has its own client: switching analytics off or moving the sink in one leaves
+// the other's events where they were going.
+TEST(EngineAnalytics, EachEngineLogsThroughItsOwnClient) {
+    const fs::path dir = freshDir("engines");
+    Engine first;
+    AnalyticsClient::instance().setSinkPath(dir / "first.jsonl");
+    Engine second;
+    EXPECT_NE(&AnalyticsClient::instance(), &AnalyticsClient::of(first));
+    AnalyticsClient::instance().setSinkPath(dir / "second.jsonl");
+    AnalyticsClient::instance().setEnabled(false);
+
+    AnalyticsClient::of(first).logEvent("Game_Start");
+    AnalyticsClient::instance().logEvent("Dropped");
+    AnalyticsClient::of(first).flush();
+    AnalyticsClient::instance().flush();
+    const auto written = lines(dir / "first.jsonl");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(written[0])["name"], "Game_Start");
+    EXPECT_FALSE(fs::exists(dir / "second.jsonl"));
+    EXPECT_TRUE(AnalyticsClient::of(first).enabled());
+    fs::remove_all(dir);
 }
 
 }  // namespace
