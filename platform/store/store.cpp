@@ -619,7 +619,11 @@ Store& Store::current() {
 }
 
 void Store::setCurrent(std::shared_ptr<Store> store) {
-    StoreService::of(Engine::require()).install(std::move(store));
+    Engine* engine = Engine::current();
+    if (!engine)
+        throw MissingReference(
+            "Store::setCurrent: no engine exists; make the engine first, then install the store");
+    StoreService::of(*engine).install(std::move(store));
 }
 
 }  // namespace sl

@@ -117,6 +117,14 @@ TEST_F(ConsoleTest, StoreRoundTripWithDefaultsAndTypeErrors) {
     EXPECT_FALSE(Store::current().dirty());
 }
 
+// A console drives its own engine even while another one is the newest.
+TEST_F(ConsoleTest, CommandsReachTheConsolesOwnEngine) {
+    Engine other;
+    expectAll({{"store set Kills int 3", "ok"}, {"store get Kills", "3"}});
+    EXPECT_FALSE(Store::current().hasKey("Kills")) << "the newest engine's store";
+    EXPECT_EQ(StoreService::of(engine).store().getInt("Kills"), 3);
+}
+
 TEST_F(ConsoleTest, CommentsAndBlanksAreSkippedAndBadLinesDoNotStopTheScript) {
     std::istringstream in(
         "# a whole-line comment\n"
