@@ -115,8 +115,8 @@ private:
     std::atomic<bool> paused_{false};
 };
 
-// One engine's sound output: its mixer (with the master volume), the device and the paused
-// flag. A service, so it outlives every scene of its engine.
+// One engine's sound output: its mixer (which holds the master volume and the paused flag)
+// and the device. A service, so it outlives every scene of its engine.
 class AudioService : public Service {
 public:
     explicit AudioService(Engine&);
