@@ -34,10 +34,10 @@ class RoutineTask;
 //   8. objects destroyed during the frame are removed, with their children.
 // A component created during a frame tick starts in the next frame.
 //
-// Nothing the game uses is process-wide: the store, input, audio, haptics, the kit's hooks and
-// the analytics client are services of one engine, and the clock and the random numbers are
-// its members. The static shorthands (Store::current(), Time::setTimeScale, Input::actions(),
-// Random::global(), ...) forward to the current engine, see current().
+// The store, input, audio, haptics, the kit's hooks and the analytics client are services of
+// one engine, and the clock and the random numbers are its members, so two engines in one
+// process share none of them. The static shorthands (Store::current(), Time::setTimeScale,
+// Input::actions(), Random::global(), ...) forward to the current engine, see current().
 class Engine {
 public:
     Engine();
