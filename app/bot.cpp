@@ -76,6 +76,7 @@ StoryBot::StoryBot(Engine& engine, bool zombies, std::function<void(const std::s
     : engine_(engine), zombies_(zombies), print_(std::move(print)) {}
 
 bool StoryBot::beforeFrame() {
+    Engine::CurrentScope scope(engine_);  // the bot's input and store are its engine's
     Input::actions() = InputActions{};
     switch (phase_) {
         case Phase::Boot:

@@ -66,6 +66,8 @@ Console::Answer failure(const std::string& reason) {
 }  // namespace
 
 Console::Answer Console::run(std::string_view text) {
+    // The commands' store, input and time shorthands reach this console's engine.
+    Engine::CurrentScope scope(engine_);
     CommandLine line(text);
     if (line.empty()) return {{}, false, true};
     const Command* command = find(line.word(0));

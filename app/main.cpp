@@ -104,10 +104,21 @@ int runAutoplay(sl::Engine& engine, const sl::app::Options& options) {
     return bot.exitCode();
 }
 
-int runGame(const sl::app::Options& options, std::istream* script) {
+// The engine's services from the command line, before the start-up scene loads: the file
+// store, the seed of its random numbers, analytics on or off.
+void setUpServices(sl::Engine& engine, const sl::app::Options& options,
+                   std::shared_ptr<sl::Store> store) {
+    sl::StoreService::of(engine).install(std::move(store));
+    engine.random().seed(options.seed);
+    if (options.noAnalytics) sl::AnalyticsClient::of(engine).setEnabled(false);
+}
+
+int runGame(const sl::app::Options& options, std::istream* script,
+            std::shared_ptr<sl::Store> store) {
     const bool window = useWindow(options);
     sl::Application::setHeadless(!window);
     sl::Engine engine;
+    setUpServices(engine, options, std::move(store));
     registerScenes(engine);
     engine.loadSceneNow(0);
 #ifdef SL_HAS_DESKTOP
@@ -157,13 +168,8 @@ int main(int argc, char** argv) {
                                         ? sl::Store::defaultDataDir()
                                         : std::filesystem::path(options.dataDir);
     sl::Application::setDataDir(dataDir);
-    sl::Random::global().seed(options.seed);
-    if (options.noAnalytics) sl::AnalyticsClient::instance().setEnabled(false);
     auto store = std::make_shared<sl::Store>(dataDir / sl::Store::kFileName);
-    sl::Store::setCurrent(store);
-
-    int code = runGame(options, script);
+    int code = runGame(options, script, store);
     store->save();
-    sl::Store::setCurrent(nullptr);
     return code;
 }

@@ -11,8 +11,8 @@ namespace sl::content {
 // app calls it once per engine, then loads build index 0.
 void registerScenes(Engine& engine);
 
-// The game's process-wide start-up wiring: the kit's hooks into the gameplay controller and
-// the enemies' bookkeeping. The gameplay scene installs them itself when it is built; calling
+// The game's start-up wiring on the current engine: the kit's hooks into the gameplay
+// controller and the enemies' bookkeeping. The gameplay scene installs them itself when it is built; calling
 // this at start-up as well does no harm and covers scenes that host the kit without it.
 void installGame();
 

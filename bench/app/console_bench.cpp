@@ -13,14 +13,12 @@
 namespace {
 
 void StoreGet(benchmark::State& state) {
-    sl::Store::setCurrent(std::make_shared<sl::Store>());
+    sl::Engine engine;
     for (int i = 0; i < 30; ++i)
         sl::Store::current().setInt("Key" + std::to_string(i), i);
-    sl::Engine engine;
     sl::app::Console console(engine);
     for (auto _ : state)
         benchmark::DoNotOptimize(console.run("store get Key17 int"));
-    sl::Store::setCurrent(nullptr);
 }
 BENCHMARK(StoreGet);
 

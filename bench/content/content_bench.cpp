@@ -20,10 +20,8 @@ using sl::test::kFrame;
 struct Game {
     Game() {
         sl::Log::setEchoLevel(sl::LogLevel::Error);
-        sl::Store::setCurrent(std::make_shared<sl::Store>());
         sl::content::registerScenes(engine);
     }
-    ~Game() { sl::Store::setCurrent(nullptr); }
 
     // The gameplay scene with mission `n` started.
     void startMission(int n, bool zombies) {

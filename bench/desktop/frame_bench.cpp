@@ -100,7 +100,7 @@ void BM_WindowFrame(benchmark::State& state) {
     desktop::WindowOptions options;
     desktop::WindowSession session(options);
     std::string error;
-    if (!session.open(error)) {
+    if (!session.open(engine, error)) {
         state.SkipWithError(error.c_str());
         return;
     }

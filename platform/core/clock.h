@@ -18,7 +18,8 @@ struct Clock {
     bool inFixedStep = false;
 };
 
-// Shorthand for the clock of the running engine (zeros when there is none).
+// Shorthand for the clock of the current engine (Engine::current(): the engine whose frame or
+// component call is running, else the newest). Reads give zeros when there is none.
 struct Time {
     static float deltaTime();
     static float unscaledDeltaTime();

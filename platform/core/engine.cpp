@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 
@@ -30,6 +31,7 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+    CurrentScope scope(*this);
     pass_ = Pass::Cleanup;
     for (Scene* scene : {active_.get(), persistent_.get()}) {
         auto roots = scene->roots();
@@ -42,13 +44,29 @@ Engine::~Engine() {
     routines_.clear();
     active_.reset();
     persistent_.reset();
-    while (!services_.empty())
+    while (!services_.empty()) {
+        // Out of the list first, so that a service made while another goes is kept safely.
+        auto [slot, owned] = std::move(services_.back());
         services_.pop_back();
+        owned.reset();
+        bySlot_[slot] = nullptr;
+    }
     std::erase(liveEngines(), this);
 }
 
 Engine* Engine::current() {
+    if (running_) return running_;
     return liveEngines().empty() ? nullptr : liveEngines().back();
+}
+
+bool Engine::exists(const Engine* engine) {
+    return engine &&
+           std::find(liveEngines().begin(), liveEngines().end(), engine) != liveEngines().end();
+}
+
+std::size_t Engine::nextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Engine& Engine::require() {
@@ -278,6 +296,7 @@ bool Engine::loadSceneNow(int buildIndex) {
         return false;
     }
     if (pass_ != Pass::Idle) throw std::logic_error("loadSceneNow inside a frame; use loadScene");
+    CurrentScope scope(*this);
     replaceScene(buildScene(*this, *entry));
     return true;
 }
@@ -322,7 +341,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
     for (SceneObject* r : roots) {
         if (r->alive() && !r->live_) goLive(*r);
     }
-    for (auto& [type, s] : services_)
+    for (auto& [slot, s] : services_)
         guard(nullptr, "sceneReplaced", [&] { s->sceneReplaced(); });
     pass_ = was;
 }
@@ -446,7 +465,7 @@ void Engine::fixedSteps() {
     clock_.inFixedStep = true;
     while (fixedAccumulator_ + 1e-7 >= step && steps < kMaxSteps) {
         tickPass(&Component::fixedTick, "fixedTick", Pass::Fixed);
-        for (auto& [type, s] : services_)
+        for (auto& [slot, s] : services_)
             guard(nullptr, "fixedStep", [&] { s->fixedStep(step); });
         fixedAccumulator_ -= step;
         ++steps;
@@ -468,6 +487,7 @@ void Engine::routinePass() {
 }
 
 void Engine::frame(float unscaledDeltaTime) {
+    CurrentScope scope(*this);
     if (unscaledDeltaTime < 0) unscaledDeltaTime = 0;
     clock_.unscaledDeltaTime = unscaledDeltaTime;
     clock_.deltaTime = std::min(unscaledDeltaTime, clock_.maximumDeltaTime) * clock_.timeScale;
@@ -482,10 +502,10 @@ void Engine::frame(float unscaledDeltaTime) {
     tickPass(&Component::frameTick, "frameTick", Pass::Tick);
     routinePass();
     tickPass(&Component::lateTick, "lateTick", Pass::Late);
-    for (auto& [type, s] : services_)
+    for (auto& [slot, s] : services_)
         guard(nullptr, "lateFrame", [&] { s->lateFrame(); });
     pass_ = Pass::Draw;
-    for (auto& [type, s] : services_)
+    for (auto& [slot, s] : services_)
         guard(nullptr, "draw", [&] { s->draw(); });
     pass_ = Pass::Cleanup;
     removeDestroyed(false);

@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -21,8 +20,8 @@ namespace sl {
 
 class RoutineTask;
 
-// The engine: the loaded scene, the objects that survive scene changes, the clock, the timed
-// routines, the services and the frame loop.
+// The engine: the loaded scene, the objects that survive scene changes, the clock, the random
+// numbers, the timed routines, the services and the frame loop.
 //
 // One frame, in this order:
 //   1. finish a scene load whose loading is done (the old scene and its routines end);
@@ -34,6 +33,11 @@ class RoutineTask;
 //   7. draw (services);
 //   8. objects destroyed during the frame are removed, with their children.
 // A component created during a frame tick starts in the next frame.
+//
+// The store, input, audio, haptics, the kit's hooks and the analytics client are services of
+// one engine, and the clock and the random numbers are its members, so two engines in one
+// process share none of them. The static shorthands (Store::current(), Time::setTimeScale,
+// Input::actions(), Random::global(), ...) forward to the current engine, see current().
 class Engine {
 public:
     Engine();
@@ -41,14 +45,33 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine most recently made that still exists.
+    // The engine the static shorthands act on (main thread only): the engine whose work is
+    // running — its frame, a scene load, its own teardown, or any call it makes into a
+    // component (created(), a frame tick, a timed routine, a button handler) — so a component
+    // always reaches its own engine; outside all of those, the engine most recently made that
+    // still exists. nullptr when there is none.
     static Engine* current();
     // As current(), but throws MissingReference when there is none.
     static Engine& require();
+    // Whether `engine` is one that still exists (for holders that may outlive it).
+    static bool exists(const Engine* engine);
+
+    // While one lives, `engine` is the current engine (nested scopes restore the outer one).
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Engine& engine) : outer_(running_) { running_ = &engine; }
+        ~CurrentScope() { running_ = outer_; }
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Engine* outer_;
+    };
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
-    Random& random() { return Random::global(); }
+    // This engine's generator: one seed, one game.
+    Random& random() { return random_; }
 
     // --- objects -----------------------------------------------------------------------------
     Scene& activeScene() { return *active_; }
@@ -120,20 +143,23 @@ public:
     Pass pass() const { return pass_; }
 
     // --- services ----------------------------------------------------------------------------
+    // This engine's T, made on first use as T(Engine&). A lookup is one index: the store and
+    // the input are read by many components every frame.
     template <class T>
     T& service() {
         if (T* s = findService<T>()) return *s;
+        const std::size_t slot = serviceSlot<T>();
         auto owned = std::make_unique<T>(*this);
         T& s = *owned;
-        services_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        if (bySlot_.size() <= slot) bySlot_.resize(slot + 1, nullptr);
+        bySlot_[slot] = &s;
+        services_.emplace_back(slot, std::move(owned));
         return s;
     }
     template <class T>
     T* findService() const {
-        for (auto& [type, s] : services_) {
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
-        }
-        return nullptr;
+        const std::size_t slot = serviceSlot<T>();
+        return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
     }
 
     // --- errors ------------------------------------------------------------------------------
@@ -141,6 +167,7 @@ public:
     // component class, object path and call. Returns whether `f` finished.
     template <class F>
     bool guard(const Component* component, const char* call, F&& f) {
+        CurrentScope scope(*this);
         try {
             f();
             return true;
@@ -165,6 +192,15 @@ public:
     void deliverTrigger(SceneObject& object, SceneObject& other, bool enter);
 
 private:
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
+    static std::size_t nextServiceSlot();
+
+    inline static Engine* running_ = nullptr;  // see current()
+
     void activate(Component& c);
     void deactivate(Component& c, bool endRoutines);
     void walkActivity(SceneObject& object);
@@ -180,6 +216,7 @@ private:
     std::shared_ptr<SceneLoad> beginLoad(const SceneList::Entry* entry, std::string_view what);
 
     Clock clock_;
+    Random random_;
     double fixedAccumulator_ = 0;
     Pass pass_ = Pass::Idle;
     std::unique_ptr<Scene> active_;
@@ -196,10 +233,10 @@ private:
     std::uint64_t routineSequence_ = 0;
     bool destroyQueued_ = false;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+    std::vector<std::pair<std::size_t, std::unique_ptr<Service>>> services_;  // creation order
+    std::vector<Service*> bySlot_;                                            // by serviceSlot<T>()
     std::set<std::string> reportedErrors_;
     std::size_t errorCount_ = 0;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace sl

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/core/engine.h"
+
 namespace sl {
 
 int Random::range(int bound) {
@@ -31,8 +33,7 @@ float Random::range(float lo, float hi) {
 }
 
 Random& Random::global() {
-    static Random r;
-    return r;
+    return Engine::require().random();
 }
 
 }  // namespace sl

@@ -5,8 +5,8 @@
 
 namespace sl {
 
-// Seeded random numbers. A whole run draws from the global generator, so one seed gives one
-// game.
+// Seeded random numbers. Each engine has one generator that its whole run draws from, so one
+// seed gives one game.
 class Random {
 public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
@@ -21,6 +21,8 @@ public:
     // A uniform float in 0 .. 1, both included.
     float value() { return range(0.0f, 1.0f); }
 
+    // The current engine's generator (Engine::current()); throws MissingReference when no
+    // engine exists.
     static Random& global();
 
 private:

@@ -19,7 +19,7 @@ bool SdlAudioOutput::openDevice() {
     want.callback = [](void* user, Uint8* stream, int bytes) {
         auto* self = static_cast<SdlAudioOutput*>(user);
         const int frames = bytes / static_cast<int>(2 * sizeof(float));
-        Audio::mixer().mix(reinterpret_cast<float*>(stream), frames, self->rate_);
+        self->mixer_->mix(reinterpret_cast<float*>(stream), frames, self->rate_);
     };
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);

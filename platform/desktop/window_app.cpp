@@ -58,7 +58,7 @@ int runWindow(Engine& engine, const WindowOptions& options,
               const std::function<void()>& afterFrame) {
     WindowSession session(options);
     std::string error;
-    if (!session.open(error)) {
+    if (!session.open(engine, error)) {
         Log::error("window: " + error);
         return 1;
     }

@@ -37,7 +37,9 @@ WindowSession::~WindowSession() {
     close();
 }
 
-bool WindowSession::open(std::string& error) {
+bool WindowSession::open(Engine& engine, std::string& error) {
+    engine_ = &engine;
+    Engine::CurrentScope scope(engine);
     // A finger is a finger: SDL must not also report it as a mouse click, nor the mouse as a
     // finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -110,7 +112,7 @@ bool WindowSession::open(std::string& error) {
         return false;
     }
 
-    audio_ = std::make_shared<SdlAudioOutput>();
+    audio_ = std::make_shared<SdlAudioOutput>(AudioService::of(engine).mixer());
     if (audio_->open()) {
         Audio::setDevice(audio_);
     } else {
@@ -122,21 +124,26 @@ bool WindowSession::open(std::string& error) {
 }
 
 void WindowSession::close() {
-    if (haptics_) {
-        Haptics::setDevice(nullptr);
-        haptics_ = false;
+    // The engine may be gone before the window: forget its widgets before letting go, and
+    // hand its sound and haptics back only while it is there.
+    input_.begin(InputRouter::Frame{});
+    if (Engine::exists(engine_)) {
+        Engine::CurrentScope scope(*engine_);
+        if (haptics_) Haptics::setDevice(nullptr);
+        if (audio_) {
+            Audio::setDevice(nullptr);
+            Audio::mixer().stopAll();
+        }
+        input_.releaseAll();
+        Input::actions() = InputActions{};
     }
+    engine_ = nullptr;
+    haptics_ = false;
     if (audio_) {
-        Audio::setDevice(nullptr);
-        Audio::mixer().stopAll();
         audio_->close();
         audio_.reset();
     }
-    // The engine may be gone before the window: forget its widgets before letting go.
-    input_.begin(InputRouter::Frame{});
-    input_.releaseAll();
     input_.gamepads()->closeAll();
-    Input::actions() = InputActions{};
     if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
     captured_ = false;
     if (context_) {
@@ -180,6 +187,7 @@ InputRouter::Frame WindowSession::routerFrame(Engine& engine) const {
 }
 
 bool WindowSession::pollEvents(Engine& engine) {
+    Engine::CurrentScope scope(engine);
     const InputRouter::Frame frame = routerFrame(engine);
     touchControlsShown_ = frame.touchControls;
     frame.widgets->setScreenSize(frame.screen);
@@ -293,10 +301,13 @@ void WindowSession::syncMouseCapture() {
 }
 
 void WindowSession::finishInput(float dt) {
+    if (!Engine::exists(engine_)) return;
+    Engine::CurrentScope scope(*engine_);
     input_.finish(dt);
 }
 
 void WindowSession::draw(Engine& engine) {
+    Engine::CurrentScope scope(engine);
     const Vec2 screen = drawableSize();
     renderer_.render(engine, static_cast<int>(screen.x), static_cast<int>(screen.y));
     if (renderer_.hasCamera())

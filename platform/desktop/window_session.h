@@ -34,8 +34,10 @@ public:
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
 
-    // False with a readable reason; whatever was opened is closed again.
-    bool open(std::string& error);
+    // Opens the window for `engine`: its sound and haptics go to the window's devices, and the
+    // session's work (events, input, drawing) acts on that engine. False with a readable
+    // reason; whatever was opened is closed again.
+    bool open(Engine& engine, std::string& error);
 
     // Reads the window's events into the frame's input. False once the window is closed.
     bool pollEvents(Engine& engine);
@@ -66,6 +68,7 @@ private:
     void close();
 
     WindowOptions options_;
+    Engine* engine_ = nullptr;  // may be gone before the window closes
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool videoInit_ = false;

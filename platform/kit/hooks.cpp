@@ -1,28 +1,41 @@
 #include "platform/kit/hooks.h"
 
+#include "platform/core/engine.h"
+
 namespace sl {
 
+KitHooks& kitHooks(Engine& engine) {
+    return engine.service<KitHookService>().hooks;
+}
+
 KitHooks& kitHooks() {
-    static KitHooks hooks;
-    return hooks;
+    return kitHooks(Engine::require());
 }
 
 namespace hooks {
 
 void playerHurt() {
-    if (auto& h = kitHooks().playerHurt) h();
+    playerHurt(Engine::require());
 }
 
 void playerFatal() {
-    if (auto& h = kitHooks().playerFatal) h();
+    playerFatal(Engine::require());
+}
+
+void playerHurt(Engine& engine) {
+    if (auto& h = kitHooks(engine).playerHurt) h();
+}
+
+void playerFatal(Engine& engine) {
+    if (auto& h = kitHooks(engine).playerFatal) h();
 }
 
 void headShot(SceneObject& bodyPart) {
-    if (auto& h = kitHooks().headShot) h(bodyPart);
+    if (auto& h = kitHooks(bodyPart.engine()).headShot) h(bodyPart);
 }
 
 void playerHitEnemy(SceneObject& enemyAiObject) {
-    if (auto& h = kitHooks().playerHitEnemy) h(enemyAiObject);
+    if (auto& h = kitHooks(enemyAiObject.engine()).playerHitEnemy) h(enemyAiObject);
 }
 
 }  // namespace hooks

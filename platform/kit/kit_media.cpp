@@ -25,8 +25,12 @@ void playSound(SceneObject& at, std::string_view clip, float volume, float pitch
 void playSoundAt(Engine& engine, Vec3 position, std::string_view clip, float volume, float pitch) {
     // One emitter per scene, moved to each new sound; the clips are short, so a sound still
     // playing when the emitter moves on is not heard to jump.
+    // The handle is shared by every engine: one that finds another's emitter looks for its own.
     static Ref<SceneObject> emitter;
-    if (!emitter || &emitter->engine() != &engine) emitter = &engine.createObject("Kit Sounds");
+    if (!emitter || &emitter->engine() != &engine) {
+        SceneObject* own = engine.find("/Kit Sounds");
+        emitter = own ? own : &engine.createObject("Kit Sounds");
+    }
     emitter->transform().setPosition(position);
     playSound(*emitter, clip, volume, pitch);
 }

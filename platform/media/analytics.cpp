@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/application.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace sl {
@@ -50,8 +51,11 @@ const char* statusName(AnalyticsClient::Status status) {
 }
 
 AnalyticsClient& AnalyticsClient::instance() {
-    static AnalyticsClient client;
-    return client;
+    return of(Engine::require());
+}
+
+AnalyticsClient& AnalyticsClient::of(Engine& engine) {
+    return engine.service<AnalyticsService>().client;
 }
 
 AnalyticsClient::AnalyticsClient() = default;

@@ -10,7 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/service.h"
+
 namespace sl {
+
+class Engine;
 
 // The analytics client: event names, with the time they happened, appended as JSON lines
 // ({"name":"...","time":...}) to analytics.jsonl in the data folder. Events carry no personal
@@ -36,7 +40,10 @@ public:
         bool operator==(const AppHandle&) const = default;
     };
 
+    // The current engine's client (see Engine::current()); throws MissingReference when no
+    // engine exists.
     static AnalyticsClient& instance();
+    static AnalyticsClient& of(Engine& engine);
 
     AnalyticsClient();
     ~AnalyticsClient();
@@ -93,6 +100,13 @@ private:
 
     std::mutex checksMutex_;
     std::vector<std::thread> checks_;
+};
+
+// One engine's analytics client; its threads finish with the engine.
+class AnalyticsService : public Service {
+public:
+    explicit AnalyticsService(Engine&) {}
+    AnalyticsClient client;
 };
 
 const char* statusName(AnalyticsClient::Status status);

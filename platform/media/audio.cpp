@@ -4,33 +4,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace sl {
 namespace {
 
-std::atomic<float> g_master{1.0f};
-std::atomic<bool> g_paused{false};
-std::atomic<VoiceId> g_nextVoice{1};
 // Commands waiting for the audio thread. A device whose callback has stopped (a suspended
 // sound card) must not let a long session pile them up.
 constexpr std::size_t kMaxPending = 8192;
 
-struct DeviceSlot {
-    std::mutex mutex;
-    std::shared_ptr<RecordingAudioDevice> recorder = std::make_shared<RecordingAudioDevice>();
-    std::shared_ptr<AudioDevice> device = recorder;
-};
-
-DeviceSlot& slot() {
-    static DeviceSlot s;
-    return s;
-}
-
-std::shared_ptr<AudioDevice> currentDevice() {
-    DeviceSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    return s.device;
+AudioService& service() {
+    return AudioService::of(Engine::require());
 }
 
 // A pitch from a scene value: silly values would stall or race the resampler.
@@ -80,7 +65,7 @@ AudioMixer::AudioMixer() = default;
 AudioMixer::~AudioMixer() = default;
 
 VoiceId AudioMixer::start(AudioClipRef clip, const VoiceParams& params) {
-    VoiceId id = g_nextVoice.fetch_add(1);
+    VoiceId id = newVoiceId();
     if (!clip) return id;
     std::lock_guard lock(mutex_);
     if (pending_.size() >= kMaxPending) return id;
@@ -103,6 +88,14 @@ void AudioMixer::stopAll() {
     std::lock_guard lock(mutex_);
     pending_.clear();
     pending_.push_back({Command::Kind::StopAll, 0, nullptr, {}});
+}
+
+void AudioMixer::setMasterVolume(float volume) {
+    if (std::isnan(volume)) {
+        Log::error("Audio: refused a master volume that is not a number");
+        return;
+    }
+    master_ = clamp01(volume);
 }
 
 void AudioMixer::setListener(Vec3 position, Quat rotation) {
@@ -147,11 +140,11 @@ void AudioMixer::mix(float* out, int frames, int sampleRate) {
         listenerRotation = listenerRotation_;
     }
     apply(taken_);
-    if (g_paused.load() || sampleRate <= 0) {
+    if (paused_.load() || sampleRate <= 0) {
         active_ = static_cast<int>(voices_.size());
         return;
     }
-    const float master = g_master.load();
+    const float master = master_.load();
     for (Voice& v : voices_) {
         const AudioClip& clip = *v.clip;
         const auto n = clip.samples.size();
@@ -196,31 +189,87 @@ void AudioMixer::mix(float* out, int frames, int sampleRate) {
     active_ = static_cast<int>(voices_.size());
 }
 
-// --- the process's audio ---------------------------------------------------------------------
+// --- one engine's audio ----------------------------------------------------------------------
+
+AudioService::AudioService(Engine&) {}
+
+AudioService::~AudioService() {
+    mixer_->stopAll();  // a device still pulling the mixer hears silence from now on
+}
+
+AudioService& AudioService::of(Engine& engine) {
+    return engine.service<AudioService>();
+}
+
+std::shared_ptr<AudioDevice> AudioService::device() const {
+    std::lock_guard lock(mutex_);
+    return device_;
+}
+
+void AudioService::setDevice(std::shared_ptr<AudioDevice> device) {
+    std::lock_guard lock(mutex_);
+    device_ = device ? std::move(device) : recorder_;
+}
+
+std::vector<VoiceInfo> AudioService::recorded() const {
+    std::lock_guard lock(mutex_);
+    if (device_ != recorder_) return {};
+    return recorder_->recorded();
+}
+
+void AudioService::clearRecorded() {
+    recorder_->clear();
+}
+
+bool AudioService::paused() const {
+    return mixer_->paused();
+}
+
+void AudioService::setPaused(bool paused) {
+    if (mixer_->setPaused(paused)) device()->pausedChanged(paused);
+}
+
+VoiceId AudioService::startVoice(const AudioClipRef& clip, const VoiceParams& params,
+                                 bool oneShot) {
+    auto out = device();
+    VoiceId id = out->mixes() ? mixer_->start(clip, params) : mixer_->newVoiceId();
+    if (clip) {
+        out->voiceStarted({id, clip->name, params.volume, params.pitch, oneShot, params.loop,
+                           params.mute, params.spatialBlend, params.position});
+    }
+    return id;
+}
+
+void AudioService::updateVoice(VoiceId id, const VoiceParams& params) {
+    if (device()->mixes()) mixer_->update(id, params);
+}
+
+void AudioService::stopVoice(VoiceId id) {
+    auto out = device();
+    out->voiceStopped(id);
+    if (out->mixes()) mixer_->stop(id);
+}
+
+// --- shorthands --------------------------------------------------------------------------------
 
 float Audio::masterVolume() {
-    return g_master.load();
+    return service().mixer()->masterVolume();
 }
 
 void Audio::setMasterVolume(float volume) {
-    if (std::isnan(volume)) {
-        Log::error("Audio: refused a master volume that is not a number");
-        return;
-    }
-    g_master = clamp01(volume);
+    service().mixer()->setMasterVolume(volume);
 }
 
 bool Audio::paused() {
-    return g_paused.load();
+    return service().paused();
 }
 
 void Audio::setPaused(bool paused) {
-    if (g_paused.exchange(paused) != paused) currentDevice()->pausedChanged(paused);
+    service().setPaused(paused);
 }
 
 AudioMixer& Audio::mixer() {
-    static AudioMixer m;
-    return m;
+    return *service().mixer();
 }
 
 void Audio::setListener(Vec3 position, Quat rotation) {
@@ -228,48 +277,31 @@ void Audio::setListener(Vec3 position, Quat rotation) {
 }
 
 void Audio::setDevice(std::shared_ptr<AudioDevice> device) {
-    DeviceSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    s.device = device ? std::move(device) : s.recorder;
+    service().setDevice(std::move(device));
 }
 
 AudioDevice& Audio::device() {
-    DeviceSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    return *s.device;
+    return *service().device();
 }
 
 std::vector<VoiceInfo> Audio::recorded() {
-    DeviceSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    if (s.device != s.recorder) return {};
-    return s.recorder->recorded();
+    return service().recorded();
 }
 
 void Audio::clearRecorded() {
-    DeviceSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    s.recorder->clear();
+    service().clearRecorded();
 }
 
 VoiceId Audio::startVoice(const AudioClipRef& clip, const VoiceParams& params, bool oneShot) {
-    auto device = currentDevice();
-    VoiceId id = device->mixes() ? mixer().start(clip, params) : g_nextVoice.fetch_add(1);
-    if (clip) {
-        device->voiceStarted({id, clip->name, params.volume, params.pitch, oneShot, params.loop,
-                              params.mute, params.spatialBlend, params.position});
-    }
-    return id;
+    return service().startVoice(clip, params, oneShot);
 }
 
 void Audio::updateVoice(VoiceId id, const VoiceParams& params) {
-    if (currentDevice()->mixes()) mixer().update(id, params);
+    service().updateVoice(id, params);
 }
 
 void Audio::stopVoice(VoiceId id) {
-    auto device = currentDevice();
-    device->voiceStopped(id);
-    if (device->mixes()) mixer().stop(id);
+    service().stopVoice(id);
 }
 
 }  // namespace sl

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/service.h"
 #include "platform/media/audio_clip.h"
 
 namespace sl {
+
+class Engine;
 
 using VoiceId = std::uint64_t;
 
@@ -40,8 +43,8 @@ struct VoiceInfo {
     Vec3 position;
 };
 
-// Where sound goes. The desktop installs one that opens the sound card and pulls
-// Audio::mixer() from its callback; headless, the recording device keeps what would play.
+// Where sound goes. The desktop installs one that opens the sound card and pulls its engine's
+// mixer from its callback; headless, the recording device keeps what would play.
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
@@ -75,10 +78,19 @@ public:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     VoiceId start(AudioClipRef clip, const VoiceParams& params);
+    // An id for a voice that a non-mixing device keeps track of.
+    VoiceId newVoiceId() { return nextId_.fetch_add(1); }
     void update(VoiceId id, const VoiceParams& params);
     void stop(VoiceId id);
     void stopAll();
     void setListener(Vec3 position, Quat rotation = Quat::identity());
+    // The one output volume, 0..1, applied by mix(); any thread.
+    float masterVolume() const { return master_.load(); }
+    void setMasterVolume(float volume);
+    // A paused mixer puts out silence and keeps its voices where they are. Returns whether
+    // the flag changed.
+    bool paused() const { return paused_.load(); }
+    bool setPaused(bool paused) { return paused_.exchange(paused) != paused; }
 
     // Audio thread: fills frames * 2 floats. Pitch resamples the clip, the volume is scaled
     // by the master volume, positioned voices fade with distance and pan by the listener.
@@ -99,9 +111,41 @@ private:
     std::vector<Command> taken_;  // audio thread only
     std::atomic<VoiceId> nextId_{1};
     std::atomic<int> active_{0};
+    std::atomic<float> master_{1.0f};
+    std::atomic<bool> paused_{false};
 };
 
-// The game's sound output, one per process: it outlives scenes and engines.
+// One engine's sound output: its mixer (which holds the master volume and the paused flag)
+// and the device. A service, so it outlives every scene of its engine.
+class AudioService : public Service {
+public:
+    explicit AudioService(Engine&);
+    ~AudioService() override;
+    static AudioService& of(Engine& engine);
+
+    // Shared with a device whose callback may run after the engine is gone.
+    const std::shared_ptr<AudioMixer>& mixer() const { return mixer_; }
+    std::shared_ptr<AudioDevice> device() const;
+    void setDevice(std::shared_ptr<AudioDevice> device);
+    std::vector<VoiceInfo> recorded() const;
+    void clearRecorded();
+
+    bool paused() const;
+    void setPaused(bool paused);
+
+    VoiceId startVoice(const AudioClipRef& clip, const VoiceParams& params, bool oneShot);
+    void updateVoice(VoiceId id, const VoiceParams& params);
+    void stopVoice(VoiceId id);
+
+private:
+    std::shared_ptr<AudioMixer> mixer_ = std::make_shared<AudioMixer>();
+    mutable std::mutex mutex_;  // guards device_
+    std::shared_ptr<RecordingAudioDevice> recorder_ = std::make_shared<RecordingAudioDevice>();
+    std::shared_ptr<AudioDevice> device_ = recorder_;
+};
+
+// Shorthand for the current engine's sound output (see Engine::current()); throws
+// MissingReference when no engine exists.
 class Audio {
 public:
     static float masterVolume();

@@ -24,9 +24,13 @@ double AudioSource::now() const {
     return engine().clock().unscaledTime;
 }
 
+AudioService& AudioSource::output() const {
+    return AudioService::of(engine());
+}
+
 void AudioSource::play() {
-    std::erase_if(voices_, [](const Voice& v) {
-        if (v.main) Audio::stopVoice(v.id);
+    std::erase_if(voices_, [this](const Voice& v) {
+        if (v.main) output().stopVoice(v.id);
         return v.main;
     });
     if (!clip) {
@@ -36,19 +40,19 @@ void AudioSource::play() {
     VoiceParams p = params(1, loop);
     double ends = loop ? std::numeric_limits<double>::infinity()
                        : now() + clip->length() / (pitch > 0 ? pitch : 1.0f);
-    voices_.push_back({Audio::startVoice(clip, p, false), ends, 1, true, p});
+    voices_.push_back({output().startVoice(clip, p, false), ends, 1, true, p});
 }
 
 void AudioSource::playOneShot(AudioClipRef oneShot, float volumeScale) {
     if (!oneShot) return;
     VoiceParams p = params(volumeScale, false);
     double ends = now() + oneShot->length() / (pitch > 0 ? pitch : 1.0f);
-    voices_.push_back({Audio::startVoice(oneShot, p, true), ends, volumeScale, false, p});
+    voices_.push_back({output().startVoice(oneShot, p, true), ends, volumeScale, false, p});
 }
 
 void AudioSource::stop() {
     for (const Voice& v : voices_)
-        Audio::stopVoice(v.id);
+        output().stopVoice(v.id);
     voices_.clear();
 }
 
@@ -78,7 +82,7 @@ void AudioSource::frameTick() {
     for (Voice& v : voices_) {
         VoiceParams p = params(v.scale, v.main && loop);
         if (p == v.sent) continue;
-        Audio::updateVoice(v.id, p);
+        output().updateVoice(v.id, p);
         v.sent = p;
     }
 }

@@ -51,6 +51,8 @@ private:
     };
     VoiceParams params(float volumeScale, bool looping) const;
     double now() const;
+    // The sound output of this source's own engine.
+    AudioService& output() const;
 
     std::vector<Voice> voices_;
 };

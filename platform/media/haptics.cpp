@@ -1,29 +1,38 @@
 #include "platform/media/haptics.h"
 
-#include <atomic>
+#include "platform/core/engine.h"
 
 namespace sl {
 namespace {
 
-struct HapticsSlot {
-    std::mutex mutex;
-    std::shared_ptr<RecordingHaptics> recorder = std::make_shared<RecordingHaptics>();
-    std::shared_ptr<HapticsDevice> device = recorder;
-    std::atomic<bool> fallback{true};
-};
-
-HapticsSlot& slot() {
-    static HapticsSlot s;
-    return s;
-}
-
-std::shared_ptr<HapticsDevice> device() {
-    HapticsSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    return s.device;
+HapticsService& slot() {
+    return HapticsService::of(Engine::require());
 }
 
 }  // namespace
+
+HapticsService& HapticsService::of(Engine& engine) {
+    return engine.service<HapticsService>();
+}
+
+std::shared_ptr<HapticsDevice> HapticsService::device() const {
+    std::lock_guard lock(mutex_);
+    return device_;
+}
+
+void HapticsService::setDevice(std::shared_ptr<HapticsDevice> device) {
+    std::lock_guard lock(mutex_);
+    device_ = device ? std::move(device) : recorder_;
+}
+
+std::vector<std::string> HapticsService::recorded() const {
+    std::lock_guard lock(mutex_);
+    return device_ == recorder_ ? recorder_->recorded() : std::vector<std::string>{};
+}
+
+void HapticsService::clearRecorded() {
+    recorder_->clear();
+}
 
 void RecordingHaptics::selection(bool) {
     note("selection");
@@ -52,13 +61,15 @@ void RecordingHaptics::clear() {
 }
 
 void Haptics::selection() {
-    device()->selection(fallbackVibration());
+    HapticsService& s = slot();
+    s.device()->selection(s.fallback);
 }
 void Haptics::failure() {
-    device()->failure(fallbackVibration());
+    HapticsService& s = slot();
+    s.device()->failure(s.fallback);
 }
 void Haptics::vibrate() {
-    device()->vibrate();
+    slot().device()->vibrate();
 }
 
 void Haptics::setFallbackVibration(bool enabled) {
@@ -69,19 +80,15 @@ bool Haptics::fallbackVibration() {
 }
 
 void Haptics::setDevice(std::shared_ptr<HapticsDevice> device) {
-    HapticsSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    s.device = device ? std::move(device) : s.recorder;
+    slot().setDevice(std::move(device));
 }
 
 std::vector<std::string> Haptics::recorded() {
-    HapticsSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    return s.device == s.recorder ? s.recorder->recorded() : std::vector<std::string>{};
+    return slot().recorded();
 }
 
 void Haptics::clearRecorded() {
-    slot().recorder->clear();
+    slot().clearRecorded();
 }
 
 }  // namespace sl

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/core/service.h"
+
 namespace sl {
+
+class Engine;
 
 // Something that can buzz: a phone motor, a gamepad's rumble, or the recorder.
 class HapticsDevice {
@@ -35,8 +40,30 @@ private:
     std::vector<std::string> calls_;
 };
 
-// The game's haptics, one per process. The recorder is installed until the desktop puts its
-// gamepad-rumble device in.
+// One engine's haptics: the device in use and whether it may fall back to a plain vibration.
+// The recorder is installed until the desktop puts its gamepad-rumble device in.
+class HapticsService : public Service {
+public:
+    explicit HapticsService(Engine&) {}
+    static HapticsService& of(Engine& engine);
+
+    std::shared_ptr<HapticsDevice> device() const;
+    // nullptr puts the recorder back.
+    void setDevice(std::shared_ptr<HapticsDevice> device);
+    // The recorder's calls; empty while another device is installed.
+    std::vector<std::string> recorded() const;
+    void clearRecorded();
+
+    std::atomic<bool> fallback{true};
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<RecordingHaptics> recorder_ = std::make_shared<RecordingHaptics>();
+    std::shared_ptr<HapticsDevice> device_ = recorder_;
+};
+
+// Shorthand for the current engine's haptics (see Engine::current()); throws
+// MissingReference when no engine exists.
 class Haptics {
 public:
     static void selection();

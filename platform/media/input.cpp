@@ -1,35 +1,43 @@
 #include "platform/media/input.h"
 
+#include "platform/core/engine.h"
+
 namespace sl {
 namespace {
 
-struct InputState {
-    InputActions actions;
-    Vec2 drag;
-    Vec2 pointer;
-    bool pointerDown = false;
-    Vec2 screen{1280, 720};
-};
-
-InputState& state() {
-    static InputState s;
-    return s;
+InputService& state() {
+    return InputService::of(Engine::require());
 }
 
 }  // namespace
+
+InputService& InputService::of(Engine& engine) {
+    return engine.service<InputService>();
+}
+
+void InputService::endFrame() {
+    actions.look = {};
+    actions.jump = actions.reload = actions.crouch = actions.prone = false;
+    actions.nextWeapon = actions.previousWeapon = false;
+    actions.selectSlot = -1;
+    actions.grenade = actions.use = actions.pause = false;
+    drag = {};
+}
+
+void InputService::reset() {
+    actions = {};
+    drag = {};
+    pointer = {};
+    pointerDown = false;
+    screen = {1280, 720};
+}
 
 InputActions& Input::actions() {
     return state().actions;
 }
 
 void Input::endFrame() {
-    InputActions& a = state().actions;
-    a.look = {};
-    a.jump = a.reload = a.crouch = a.prone = false;
-    a.nextWeapon = a.previousWeapon = false;
-    a.selectSlot = -1;
-    a.grenade = a.use = a.pause = false;
-    state().drag = {};
+    state().endFrame();
 }
 
 float Input::axis(std::string_view name) {
@@ -64,7 +72,7 @@ void Input::setScreenSize(Vec2 size) {
 }
 
 void Input::reset() {
-    state() = InputState{};
+    state().reset();
 }
 
 }  // namespace sl

@@ -3,8 +3,11 @@
 #include <string_view>
 
 #include "platform/core/math.h"
+#include "platform/core/service.h"
 
 namespace sl {
+
+class Engine;
 
 // What the player asks for this frame, whatever the device: keyboard and mouse, gamepad,
 // on-screen touch controls or the autoplay bot. The desktop (or the bot, or a test) writes it
@@ -29,7 +32,25 @@ struct InputActions {
     bool pause = false;    // pressed this frame
 };
 
-// The frame's input, one per process (the device and the game share one main thread).
+// One engine's input: what the device (or the bot, or a test) wrote for this frame, the drag,
+// the pointer and the screen size.
+class InputService : public Service {
+public:
+    explicit InputService(Engine&) {}
+    static InputService& of(Engine& engine);
+
+    InputActions actions;
+    Vec2 drag;
+    Vec2 pointer;
+    bool pointerDown = false;
+    Vec2 screen{1280, 720};
+
+    void endFrame();
+    void reset();
+};
+
+// Shorthand for the current engine's input (see Engine::current()); throws MissingReference
+// when no engine exists.
 class Input {
 public:
     static InputActions& actions();

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace sl {
@@ -600,28 +601,29 @@ fs::path Store::defaultDataDir() {
     return fs::path(home) / ".local" / "share" / "siegeline";
 }
 
-namespace {
-
-std::shared_ptr<Store>& currentSlot() {
-    // The log is touched first so that it is destroyed after this slot: a store flushed at exit
-    // may still need to log.
-    static std::shared_ptr<Store> slot = [] {
-        Log::recent(0);
-        return std::shared_ptr<Store>();
-    }();
-    return slot;
+StoreService& StoreService::of(Engine& engine) {
+    return engine.service<StoreService>();
 }
 
-}  // namespace
+Store& StoreService::store() {
+    if (!store_) store_ = std::make_shared<Store>();
+    return *store_;
+}
+
+void StoreService::install(std::shared_ptr<Store> store) {
+    store_ = std::move(store);
+}
 
 Store& Store::current() {
-    std::shared_ptr<Store>& slot = currentSlot();
-    if (!slot) slot = std::make_shared<Store>();
-    return *slot;
+    return StoreService::of(Engine::require()).store();
 }
 
 void Store::setCurrent(std::shared_ptr<Store> store) {
-    currentSlot() = std::move(store);
+    Engine* engine = Engine::current();
+    if (!engine)
+        throw MissingReference(
+            "Store::setCurrent: no engine exists; make the engine first, then install the store");
+    StoreService::of(*engine).install(std::move(store));
 }
 
 }  // namespace sl

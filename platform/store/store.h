@@ -9,7 +9,11 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/service.h"
+
 namespace sl {
+
+class Engine;
 
 // The progress store: int32, float and string values by key, held in memory. Reads never
 // touch the disk; save() writes the keys changed since the last save in one transaction.
@@ -61,13 +65,30 @@ public:
     static std::filesystem::path defaultDataDir();
     static constexpr const char* kFileName = "progress.db";
 
-    // The store the game uses. Until one is installed it is an in-memory store.
+    // The current engine's store (see Engine::current()); throws MissingReference when no
+    // engine exists.
     static Store& current();
+    // Installs `store` on the current engine; nullptr gives it a fresh in-memory store.
     static void setCurrent(std::shared_ptr<Store> store);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+};
+
+// One engine's progress store. An engine starts with an empty in-memory store; the game
+// installs its file store before the start-up scene loads.
+class StoreService : public Service {
+public:
+    explicit StoreService(Engine&) {}
+    static StoreService& of(Engine& engine);
+
+    Store& store();
+    // nullptr puts a fresh in-memory store in.
+    void install(std::shared_ptr<Store> store);
+
+private:
+    std::shared_ptr<Store> store_;
 };
 
 }  // namespace sl

@@ -85,17 +85,11 @@ void buildField(Scene& scene) {
 class ConsoleKit : public ::testing::Test {
 protected:
     ConsoleKit() {
-        Store::setCurrent(std::make_shared<Store>());
         Application::resetQuit();
-        kitHooks() = {};
         engine.clock().fixedDeltaTime = kFrame;
         engine.scenes().add(0, "Field", buildField);
         engine.scenes().add(1, "Empty", [](Scene& s) { buildVolumes(s); });
         engine.loadSceneNow(0);
-    }
-    ~ConsoleKit() override {
-        kitHooks() = {};
-        Store::setCurrent(nullptr);
     }
     std::string ask(const std::string& line) { return console.run(line).text(); }
     EnemyDamage& enemyNear(Vec3 feet) {

@@ -54,16 +54,12 @@ void buildMenu(Scene& scene) {
 class ConsoleTest : public ::testing::Test {
 protected:
     ConsoleTest() {
-        Store::setCurrent(std::make_shared<Store>());
         Application::resetQuit();
         engine.scenes().add(0, "Menu", buildMenu);
         engine.scenes().add(1, "Arena", [](Scene& s) { s.createObject("Arena"); });
         engine.loadSceneNow(0);
     }
-    ~ConsoleTest() override {
-        Application::resetQuit();
-        Store::setCurrent(nullptr);
-    }
+    ~ConsoleTest() override { Application::resetQuit(); }
     Console::Host host() {
         Console::Host h;
         h.afterFrame = [this] { ++framesSaved; };
@@ -119,6 +115,14 @@ TEST_F(ConsoleTest, StoreRoundTripWithDefaultsAndTypeErrors) {
     EXPECT_FLOAT_EQ(Store::current().getFloat("Accuracy"), 0.5f);
     EXPECT_EQ(Store::current().getString("Name"), "Big  Boss");
     EXPECT_FALSE(Store::current().dirty());
+}
+
+// A console drives its own engine even while another one is the newest.
+TEST_F(ConsoleTest, CommandsReachTheConsolesOwnEngine) {
+    Engine other;
+    expectAll({{"store set Kills int 3", "ok"}, {"store get Kills", "3"}});
+    EXPECT_FALSE(Store::current().hasKey("Kills")) << "the newest engine's store";
+    EXPECT_EQ(StoreService::of(engine).store().getInt("Kills"), 3);
 }
 
 TEST_F(ConsoleTest, CommentsAndBlanksAreSkippedAndBadLinesDoNotStopTheScript) {

@@ -24,12 +24,11 @@ namespace sl::content::test {
 
 using sl::test::kFrame;
 
-// The game's scene list in a fresh engine with a fresh in-memory store. Analytics events go
+// The game's scene list in a fresh engine (with its own in-memory store). Analytics events go
 // to a file of the test's own under the test folder, never to the user's data folder.
 class ContentFixture {
 public:
     ContentFixture() {
-        Store::setCurrent(std::make_shared<Store>());
         Log::clear();
         const std::filesystem::path dir = sl::test::testRoot() / "content";
         std::filesystem::create_directories(dir);
@@ -39,7 +38,6 @@ public:
         AnalyticsClient::instance().setSinkPath(events_);
         registerScenes(engine);
     }
-    ~ContentFixture() { Store::setCurrent(nullptr); }
 
     // The names of the analytics events logged so far, in order.
     std::vector<std::string> analyticsEvents() const {

@@ -61,7 +61,6 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, float dx = 0, f
 class RouterTest : public ::testing::Test {
 protected:
     RouterTest() {
-        Input::reset();
         SceneObject& hud = engine.createObject("HUD");
         hud.addComponent<Canvas>();
         SceneObject& b = engine.createObject("Pause", &hud);
@@ -71,7 +70,6 @@ protected:
         widgets = &engine.service<WidgetInput>();
         widgets->setScreenSize({1280, 720});
     }
-    ~RouterTest() override { Input::reset(); }
 
     // One frame: the events, then the held state into Input.
     InputActions frame(std::initializer_list<SDL_Event> events) {

@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
         if (a == "--survival") store->setInt("Level_Mode", 0);
         if (a == "--mission" && i + 1 < argc) store->setInt("Level_Number", std::atoi(argv[++i]));
     }
-    sl::Store::setCurrent(store);
     sl::Application::setHeadless(false);
     sl::Engine engine;
+    sl::StoreService::of(engine).install(store);
     sl::content::registerScenes(engine);
     const bool index = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
     if (!(index ? engine.loadSceneNow(std::stoi(scene)) : engine.loadSceneNow(scene))) {

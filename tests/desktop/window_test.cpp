@@ -69,7 +69,6 @@ protected:
     void SetUp() override {
         if (!desktop::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
         Application::resetQuit();
-        Input::reset();
     }
     void TearDown() override { Application::resetQuit(); }
 

@@ -28,7 +28,6 @@ using sl::test::kFrame;
 class Attack : public ::testing::Test {
 protected:
     Attack() {
-        sl::Store::setCurrent(std::make_shared<sl::Store>());
         sl::ArenaOptions options;
         options.enemies = 0;
         options.dividingWall = false;
@@ -49,7 +48,6 @@ protected:
         movement = player->getComponentInChildren<sl::PlayerMovement>();
         engine.frame(kFrame);
     }
-    ~Attack() override { sl::Store::setCurrent(nullptr); }
 
     // Stops the AI so a test can set what it saw.
     void holdStill(sl::Vec3 lastSeen, float targetEye = 0) {

@@ -41,11 +41,7 @@ inline sl::TemplateRef enemyTemplate(const std::string& name) {
 // Level_Mode is added by the tests that need it.
 class GameplayFixture {
 public:
-    GameplayFixture() {
-        sl::Store::setCurrent(std::make_shared<sl::Store>());
-        installKitHooks();
-    }
-    ~GameplayFixture() { sl::Store::setCurrent(nullptr); }
+    GameplayFixture() { installKitHooks(); }
 
     sl::Store& store() { return sl::Store::current(); }
 

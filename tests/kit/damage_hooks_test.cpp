@@ -54,6 +54,27 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayerHit{"Invulnerable", 5, true, false, 100, {"hurt"}, 5, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Hooks belong to one engine: a second engine in the process starts without them, and the
+// kit of the first still calls the first's, even while the second is the newest.
+TEST_F(KitScene, TheKitCallsTheHooksOfItsOwnEngine) {
+    Calls calls;
+    kitHooks().playerHurt = [&] { calls.push_back("hurt"); };
+    kitHooks().headShot = [&](SceneObject&) { calls.push_back("head"); };
+    Shooter s = shooter({0, 1.65f, 0});
+    floor();
+    SceneObject& target = enemy({0, 0, 6});
+
+    Engine other;
+    EXPECT_FALSE(kitHooks().playerHurt) << "a new engine starts with no hooks";
+    kitHooks().playerHurt = [&] { calls.push_back("other hurt"); };
+    kitHooks().headShot = [&](SceneObject&) { calls.push_back("other head"); };
+
+    s.character->applyDamage(20, nullptr, false);
+    hooks::headShot(part(target, "Head").object());
+    EXPECT_EQ(calls, (Calls{"hurt", "head"}));
+    EXPECT_TRUE(kitHooks(engine).playerHurt);
+}
+
 TEST_F(KitScene, APlayerWhoDiesLosesControlAndIsNotHurtAgain) {
     int hurt = 0;
     kitHooks().playerHurt = [&] { ++hurt; };

@@ -24,14 +24,10 @@
 
 namespace sl::test {
 
-// A live scene with the kit's hooks cleared before and after each test (they are global).
+// A live scene in a fresh engine, which starts with no kit hooks.
 class KitScene : public ::testing::Test {
 protected:
-    KitScene() {
-        engine.clock().fixedDeltaTime = kFrame;
-        kitHooks() = {};
-    }
-    ~KitScene() override { kitHooks() = {}; }
+    KitScene() { engine.clock().fixedDeltaTime = kFrame; }
 
     SceneObject& block(const std::string& name, Vec3 centre, Vec3 size) {
         SceneObject& o = engine.createObject(name);

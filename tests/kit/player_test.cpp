@@ -11,7 +11,6 @@ namespace {
 class Player : public KitScene {
 protected:
     Player() {
-        Input::reset();
         ArenaOptions options;
         options.enemies = 0;
         options.coverBoxes = 0;
@@ -24,7 +23,6 @@ protected:
         camera = engine.findWithTag("MainCamera")->getComponent<CameraControl>();
         frames(2);
     }
-    ~Player() override { Input::reset(); }
 
     SceneObject* player;
     PlayerMovement* movement;

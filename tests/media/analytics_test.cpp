@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/engine.h"
+
 #include "tests/support/temp_dir.h"
 
 namespace sl {
@@ -121,6 +123,28 @@ TEST(AnalyticsStatus, NamesAreTheEnumeratorsAsWritten) {
     EXPECT_STREQ(statusName(Status::UnavailableUpdaterequired), "UnavailableUpdaterequired");
     EXPECT_STREQ(statusName(Status::UnavailableOther), "UnavailableOther");
     EXPECT_EQ(static_cast<int>(Status::Available), 0);
+}
+
+// Each engine has its own client: switching analytics off or moving the sink in one leaves
+// the other's events where they were going.
+TEST(EngineAnalytics, EachEngineLogsThroughItsOwnClient) {
+    test::TempDir dir{"media-engines"};
+    Engine first;
+    AnalyticsClient::instance().setSinkPath(dir / "first.jsonl");
+    Engine second;
+    EXPECT_NE(&AnalyticsClient::instance(), &AnalyticsClient::of(first));
+    AnalyticsClient::instance().setSinkPath(dir / "second.jsonl");
+    AnalyticsClient::instance().setEnabled(false);
+
+    AnalyticsClient::of(first).logEvent("Game_Start");
+    AnalyticsClient::instance().logEvent("Dropped");
+    AnalyticsClient::of(first).flush();
+    AnalyticsClient::instance().flush();
+    const auto written = lines(dir / "first.jsonl");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(written[0])["name"], "Game_Start");
+    EXPECT_FALSE(fs::exists(dir / "second.jsonl"));
+    EXPECT_TRUE(AnalyticsClient::of(first).enabled());
 }
 
 }  // namespace

@@ -36,8 +36,6 @@ int soundingFrames(const std::vector<float>& stereo) {
 
 class Mixer : public ::testing::Test {
 protected:
-    Mixer() { Audio::setMasterVolume(1); }
-    ~Mixer() override { Audio::setMasterVolume(1); }
     std::vector<float> mix(int frames) {
         std::vector<float> out(static_cast<std::size_t>(frames) * 2, 1.0f);
         mixer.mix(out.data(), frames, kRate);
@@ -75,7 +73,7 @@ TEST_F(Mixer, VolumeIsScaledByTheMasterAndByDistance) {
     near.spatialBlend = far.spatialBlend = 1;
     near.position = {0, 0, 1};  // straight ahead, within minDistance
     far.position = {0, 0, 4};   // four times minDistance
-    Audio::setMasterVolume(0.5f);
+    mixer.setMasterVolume(0.5f);
     mixer.start(steadyClip(100, 1.0f), near);
     auto a = mix(10);
     mixer.start(steadyClip(100, 1.0f), far);
@@ -106,28 +104,35 @@ TEST_F(Mixer, StartingVoicesWhileTheAudioThreadMixesIsSafe) {
     EXPECT_EQ(mixer.activeVoices(), 0);
 }
 
-TEST(MasterVolume, ClampsAndOutlivesTheEngine) {
+TEST(MasterVolume, ClampsAndOutlivesTheScenesOfItsOwnEngineOnly) {
     struct Case {
         float set, expected;
     };
     const Case cases[] = {
         {-0.5f, 0}, {0.3f, 0.3f}, {2, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}};
+    Engine engine;
     for (const Case& c : cases) {
         Audio::setMasterVolume(1);
         Audio::setMasterVolume(c.set);
         EXPECT_EQ(Audio::masterVolume(), c.expected) << c.set;
     }
-    {
-        Engine menu;
-        Audio::setMasterVolume(0.4f);
-    }
-    Engine gameplay;
+    engine.scenes().add(0, "menu", [](Scene&) {});
+    engine.scenes().add(1, "gameplay", [](Scene&) {});
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    Audio::setMasterVolume(0.4f);
+    ASSERT_TRUE(engine.loadSceneNow(1));
+    engine.loadScene(0);
+    engine.runFrames(10, 1.0f / 60);
     EXPECT_EQ(Audio::masterVolume(), 0.4f);
-    Audio::setMasterVolume(1);
+    EXPECT_EQ(AudioService::of(engine).mixer()->masterVolume(), 0.4f) << "the mixer applies it";
+
+    Engine other;  // the newest engine is now the current one
+    EXPECT_EQ(Audio::masterVolume(), 1.0f);
+    Audio::setMasterVolume(0.1f);
+    EXPECT_EQ(AudioService::of(engine).mixer()->masterVolume(), 0.4f);
 }
 
 TEST(AudioSourcePlay, RecordsWhatWouldPlayAndStopsWithItsObject) {
-    Audio::clearRecorded();
     Engine engine;
     SceneObject& gun = engine.createObject("Gun");
     AudioSource& source = gun.addComponent<AudioSource>();
@@ -160,7 +165,6 @@ TEST(AudioSourcePlay, RecordsWhatWouldPlayAndStopsWithItsObject) {
     gun.setActive(false);
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(AudioSource::allActive(engine).size(), 0u);
-    Audio::clearRecorded();
 }
 
 TEST(SoundBankClips, EveryNamedSoundIsSynthesisedInRange) {

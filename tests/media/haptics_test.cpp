@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
+
 namespace sl {
 namespace {
 
@@ -20,7 +22,7 @@ public:
 };
 
 TEST(Haptics, TheRecorderKeepsEachRequestInOrderUntilADeviceIsInstalled) {
-    Haptics::clearRecorded();
+    Engine engine;
     Haptics::selection();
     Haptics::failure();
     Haptics::vibrate();
@@ -39,7 +41,6 @@ TEST(Haptics, TheRecorderKeepsEachRequestInOrderUntilADeviceIsInstalled) {
     Haptics::clearRecorded();
     Haptics::vibrate();
     EXPECT_EQ(Haptics::recorded(), std::vector<std::string>{"vibrate"});
-    Haptics::clearRecorded();
 }
 
 }  // namespace

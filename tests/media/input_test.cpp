@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
+
 namespace sl {
 namespace {
 
 TEST(Input, EndFrameClearsWhatWasPressedThisFrameButKeepsWhatIsHeld) {
-    Input::reset();
+    Engine engine;
     InputActions& a = Input::actions();
     a.move = {0, 1};
     a.look = {3, -2};
@@ -27,7 +29,6 @@ TEST(Input, EndFrameClearsWhatWasPressedThisFrameButKeepsWhatIsHeld) {
     EXPECT_EQ(a.selectSlot, -1);
     EXPECT_EQ(Input::axis("Mouse X"), 0);
     EXPECT_EQ(Input::axis("Mouse Y"), 0);
-    Input::reset();
 }
 
 }  // namespace

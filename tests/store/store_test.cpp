@@ -19,6 +19,7 @@
 #include <random>
 #include <set>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_name.h"
@@ -681,7 +682,7 @@ TEST(StoreFile, IsOwnerOnlyWhateverTheUmask) {
 
 TEST(StoreCurrent, IsInMemoryUntilAFileStoreIsInstalled) {
     TempDir dir;
-    Store::setCurrent(nullptr);
+    Engine engine;
     Store& memory = Store::current();
     EXPECT_TRUE(memory.path().empty());
     memory.setInt("x", 1);
@@ -696,6 +697,40 @@ TEST(StoreCurrent, IsInMemoryUntilAFileStoreIsInstalled) {
     EXPECT_NE(&Store::current(), file.get());
     EXPECT_TRUE(Store::current().path().empty());
     EXPECT_FALSE(Store::current().hasKey("x"));
+}
+
+// Counts the kills it sees in the store, as the game's components do every frame.
+class KillCounter : public Component {
+public:
+    int seen = -1;
+
+protected:
+    void frameTick() override { seen = Store::current().getInt("Kills"); }
+};
+
+TEST(StoreCurrent, EachEngineKeepsItsOwnStore) {
+    TempDir dir;
+    Engine game;
+    auto file = std::make_shared<Store>(dir.file());
+    Store::setCurrent(file);  // installs on the newest engine
+    file->setInt("Kills", 3);
+    KillCounter& counter = game.createObject("HUD").addComponent<KillCounter>();
+
+    Engine other;
+    EXPECT_TRUE(Store::current().path().empty()) << "a new engine starts with its own store";
+    EXPECT_FALSE(Store::current().hasKey("Kills"));
+    Store::current().setInt("Kills", 9);
+    Store::setCurrent(nullptr);
+    EXPECT_EQ(&StoreService::of(game).store(), file.get());
+    EXPECT_EQ(file->getInt("Kills"), 3);
+
+    game.frame(1.0f / 60);
+    EXPECT_EQ(counter.seen, 3) << "a component reads its own engine's store";
+}
+
+TEST(StoreCurrent, NeedsAnEngine) {
+    EXPECT_THROW(Store::current(), MissingReference);
+    EXPECT_THROW(Store::setCurrent(std::make_shared<Store>()), MissingReference);
 }
 
 TEST(StoreDataDir, FollowsXdgDataHomeThenHome) {

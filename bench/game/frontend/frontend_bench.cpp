@@ -18,7 +18,6 @@ namespace {
 // One frame of the weapon-selection screen at rest: the wallet writes and saves the balance,
 // the screen fills its bars and tests the ownership key of the weapon on show.
 void BM_WeaponScreenFrame(benchmark::State& state) {
-    sl::Store::setCurrent(std::make_shared<sl::Store>());
     {
         sl::Engine engine;
         sl::SceneObject& walletObject = engine.createObject("Wallet");
@@ -54,7 +53,6 @@ void BM_WeaponScreenFrame(benchmark::State& state) {
         for (auto _ : state)
             engine.frame(sl::test::kFrame);
     }
-    sl::Store::setCurrent(nullptr);
 }
 BENCHMARK(BM_WeaponScreenFrame);
 

@@ -18,9 +18,9 @@ void PlayerCharacter::applyDamage(float amount, Transform* attacker, bool melee)
     if (!invulnerable) hitPoints = std::max(0.0f, hitPoints - amount);
     lastHurt_ = engine().clock().time;
     painFeedback(attacker, melee);
-    hooks::playerHurt();
+    hooks::playerHurt(engine());
     if (hitPoints < 1.0f) {
-        hooks::playerFatal();
+        hooks::playerFatal(engine());
         startDeath();
     }
 }

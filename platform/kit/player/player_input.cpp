@@ -10,7 +10,7 @@ const InputActions& PlayerInput::actions() const {
     const std::int64_t frame = engine().clock().frameCount;
     if (frame != readFrame_) {
         const bool fireWas = frame_.fire;
-        frame_ = Input::actions();
+        frame_ = InputService::of(engine()).actions;  // this player's engine, whoever asks
         firePressed_ = frame_.fire && !fireWas;
         readFrame_ = frame;
     }

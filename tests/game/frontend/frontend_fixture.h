@@ -17,14 +17,12 @@ namespace game::test {
 
 using sl::test::kFrame;
 
-// A live front-end scene with a fresh in-memory store, the haptics and web recorders emptied,
-// and the three scenes the front end moves between in the scene list.
+// A live front-end scene in a fresh engine (its own in-memory store and haptics recorder), the
+// web recorder emptied, and the three scenes the front end moves between in the scene list.
 // Plain, so that a table of cases can build one per case.
 class FrontendFixture {
 public:
     FrontendFixture() {
-        sl::Store::setCurrent(std::make_shared<sl::Store>());
-        sl::Haptics::clearRecorded();
         sl::Web::setRecording(true);
         sl::Web::clearOpened();
         sl::Log::clear();
@@ -32,10 +30,7 @@ public:
             engine.scenes().add(index, name, [](sl::Scene&) {});
         }
     }
-    ~FrontendFixture() {
-        sl::Store::setCurrent(nullptr);
-        sl::Application::resetQuit();
-    }
+    ~FrontendFixture() { sl::Application::resetQuit(); }
 
     sl::Store& store() { return sl::Store::current(); }
 

@@ -13,16 +13,9 @@ namespace game::test {
 
 using sl::test::kFrame;
 
-// A bare scene for the HUD widgets, with the shared input and time scale reset around each
-// test so one test's pointer or pause does not leak into the next.
+// A bare scene for the HUD widgets; the engine's own input and clock start fresh in each test.
 class HudScene : public ::testing::Test {
 protected:
-    HudScene() {
-        sl::Input::reset();
-        sl::Time::setTimeScale(1);
-    }
-    ~HudScene() override { sl::Input::reset(); }
-
     sl::SceneObject& object(const std::string& name, sl::SceneObject* parent = nullptr) {
         return engine.createObject(name, parent);
     }
