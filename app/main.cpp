@@ -14,6 +14,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/media/settings.h"
 #include "platform/store/store.h"
 
 #ifdef SL_HAS_DESKTOP
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     if (options.noAnalytics) sl::AnalyticsClient::instance().setEnabled(false);
     auto store = std::make_shared<sl::Store>(dataDir / sl::Store::kFileName);
     sl::Store::setCurrent(store);
+    sl::Settings::load(dataDir / sl::Settings::kFileName);
 
     int code = runGame(options, script);
     store->save();

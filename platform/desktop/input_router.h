@@ -78,6 +78,7 @@ private:
     bool captured_ = false;
     bool fire_ = false, aim_ = false;  // mouse buttons pressed while captured
     bool leftDown_ = false;
+    bool pressOnControl_ = false;  // the left button went down on a widget
     Vec2 mousePosition_;
     Vec2 mouseLook_, drag_;
     TouchControls touch_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,7 @@ private:
     void comeBack();
     InputRouter::Frame routerFrame(Engine& engine) const;
     void syncMouseCapture();
+    void applyVideoSettings();
     void reportGlErrors();
     void close();
 
@@ -88,6 +90,7 @@ private:
     ConsoleOverlay console_;
     std::shared_ptr<SdlAudioOutput> audio_;
     bool touchControlsShown_ = false;
+    std::uint64_t videoRevision_ = 0;  // the settings revision the window last applied
 };
 
 }  // namespace sl::desktop
