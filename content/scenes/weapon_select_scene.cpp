@@ -215,8 +215,7 @@ void buildShop(SceneObject& canvas, WeaponSwitch& shop) {
     shop.buy = &buy.object();
     Button& play = ui::button(canvas, "Play", "PLAY", a::kRight, {-230, -90}, {300, 84},
                               p::kButtonAccent, Icon::Play);
-    bind(play, shop, &WeaponSwitch::OnPlay);
-    reportPress(play, &FireBase_Manager::Play_Button);
+    bind(play, shop, &WeaponSwitch::OnPlay);  // the main menu's PLAY reports the press
     shop.playButton = &play.object();
 
     SceneObject& lock = ui::box(canvas, "Locked", a::kCentre, {-160, 20}, {140, 140});
