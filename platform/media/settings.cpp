@@ -177,8 +177,9 @@ bool Settings::save() {
     const State& s = state();
     if (s.file.empty()) return true;
     json controls = json::object();
+    // Four decimals keep the file easy to read and edit by hand.
     for (const FloatField& f : kFloats)
-        controls[f.name] = s.settings.*(f.value);
+        controls[f.name] = std::round(static_cast<double>(s.settings.*(f.value)) * 1e4) / 1e4;
     for (const BoolField& f : kBools)
         controls[f.name] = s.settings.*(f.value);
     json doc{{"controls", controls}};
