@@ -10,13 +10,16 @@
 #include "_Scripts/WeaponSwitch.h"
 #include "content/analytics.h"
 #include "content/components/BackKey.h"
+#include "content/modes/story/missions.h"
 #include "content/palette.h"
+#include "content/weapons.h"
 #include "content/widgets.h"
 #include "platform/core/object.h"
 #include "platform/media/settings.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 
 namespace sl::content {
@@ -115,15 +118,15 @@ struct Promotion {
 Promotion buildMoreGames(SceneObject& canvas, Menu& menu) {
     Image* card = nullptr;
     SceneObject& panel = overlay(canvas, "More Games", {760, 540}, "MORE GAMES", &card);
-    SceneObject& cards = ui::box(card->object(), "Cards", a::kCentre, {0, 10}, {700, 300});
+    SceneObject& cards = ui::box(card->object(), "Cards", a::kCentre, {0, 45}, {700, 260});
     std::vector<Ref<SceneObject>> built;
     for (const Promoted& game : kPromoted) {
-        Image& art = ui::panel(cards, game.name, a::kCentre, {0, 0}, {680, 290},
+        Image& art = ui::panel(cards, game.name, a::kCentre, {0, 0}, {680, 260},
                                Color::hex(game.colour, 0.95f));
         SceneObject& o = art.object();
-        ui::label(o, "Name", game.name, a::kTop, {0, -46}, {640, 60}, 48).bold = true;
-        ui::label(o, "Tagline", game.tagline, a::kCentre, {0, 14}, {640, 36}, 24);
-        Button& download = ui::button(o, "Download", "DOWNLOAD", a::kBottom, {0, 56}, {280, 70},
+        ui::label(o, "Name", game.name, a::kTop, {0, -40}, {640, 60}, 48).bold = true;
+        ui::label(o, "Tagline", game.tagline, a::kCentre, {0, 10}, {640, 36}, 24);
+        Button& download = ui::button(o, "Download", "DOWNLOAD", a::kBottom, {0, 50}, {280, 64},
                                       p::kButtonAccent, Icon::ArrowRight);
         built.emplace_back(&o);
         o.setActive(built.size() == 1);  // the first game until the rotation says otherwise
@@ -199,13 +202,23 @@ void buildMainMenu(SceneObject& canvas, const FrontEndParts& parts) {
     // The armoury's way back to the menu, under the menu itself.
     Button& home =
         ui::iconButton(canvas, "Menu Button", Icon::Home, a::kTopLeft, {48, -44}, 60, p::kButton);
-    Image& back = ui::panel(canvas, "Main Menu", a::kCentre, {0, 0}, {1280, 720},
-                            Color(0.04f, 0.05f, 0.06f, 0.9f));
-    back.stretch();
+    // Opaque: the armoury waits behind it, out of sight.
+    Image& back = ui::backdrop(canvas, "Main Menu", Color::white());
+    back.sprite = makeGradientSprite("main menu", Color::hex(0x1c2229), Color::hex(0x3b2c22));
     SceneObject& panel = back.object();
+    ui::icon(panel, "Emblem", Icon::Crosshair, a::kRight, {-330, 20}, {420, 420},
+             Color(1, 1, 1, 0.06f));
+    const std::string tagline = std::to_string(kMissionCount) + " MISSIONS  ·  SURVIVAL  ·  " +
+                                std::to_string(kShowcaseCount) + " WEAPONS";
+    ui::label(panel, "Tagline", tagline, a::kRight, {-330, -250}, {600, 34}, 22,
+              Text::Align::Center, Color(1, 1, 1, 0.45f));
     ui::label(panel, "Title", "SIEGELINE", a::kLeft, {250, 280}, {520, 90}, 72).bold = true;
     ui::label(panel, "Subtitle", "hold the line", a::kLeft, {250, 232}, {520, 30}, 24,
               Text::Align::Center, Color::hex(p::kObjective));
+
+    // The coins stay in sight over the menu, under the panels that open from it.
+    if (SceneObject* wallet = canvas.find("Wallet"))
+        wallet->transform().setSiblingIndex(panel.transform().siblingIndex());
 
     SceneObject& controller = canvas.createChild("Menu");
     auto& menu = controller.addComponent<Menu>();
@@ -243,7 +256,7 @@ void buildMainMenu(SceneObject& canvas, const FrontEndParts& parts) {
     bind(*buttons[3], menu, &Menu::MoreGames);
     bind(*buttons[4], menu, &Menu::PrivacyPolicy);
     bind(*buttons[5], menu, &Menu::Rateus);
-    opens(*buttons[6], exit.panel, &panel);
+    opens(*buttons[6], exit.panel, nullptr);  // the dialog stands over the menu
 
     opens(home, &panel, nullptr);
     auto& backKey = controller.addComponent<BackKey>();

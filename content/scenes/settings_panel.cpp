@@ -25,7 +25,7 @@ namespace p = palette;
 constexpr const char* kPages[] = {"SOUND", "CONTROLS", "VIDEO"};
 
 float rowY(int row) {
-    return 120.0f - 62.0f * static_cast<float>(row);
+    return 150.0f - 54.0f * static_cast<float>(row);
 }
 
 Slider& slider(SceneObject& page, const std::string& name, int row, SettingRange range) {
@@ -163,8 +163,8 @@ SceneObject& buildSettingsPanel(SceneObject& canvas) {
             buildPage(page, i, controls);
         }
     }
-    Button& reset = ui::button(c, "Reset", "RESET TO DEFAULTS", a::kBottomLeft, {190, 46},
-                               {300, 60}, p::kButton, Icon::Restart);
+    Button& reset = ui::button(c, "Reset", "DEFAULTS", a::kBottomLeft, {170, 46}, {260, 60},
+                               p::kButton, Icon::Restart);
     bind(reset, controls, &ControlSettings::ResetToDefaults);
     Button& close = ui::button(c, "Close", "CLOSE", a::kBottom, {0, 46}, {220, 60}, p::kButton);
     Ref<SceneObject> self = &panel;

@@ -54,8 +54,8 @@ void buildStage(Scene& scene, WeaponSwitch& shop) {
 
     SceneObject& camera = scene.createObject("Main Camera");
     camera.setTag("MainCamera");
-    camera.transform().setPosition({0.9f, 1.7f, -4.6f});
-    camera.transform().lookAt({0.9f, 1.2f, 0});
+    camera.transform().setPosition({0, 2.2f, -4.0f});
+    camera.transform().lookAt({0, 1.15f, 0});
     Camera& view = camera.addComponent<Camera>();
     view.fieldOfView = 40;
     view.skyTop = Color::hex(0x20262e);
@@ -79,7 +79,12 @@ void buildStage(Scene& scene, WeaponSwitch& shop) {
     table.transform().setPosition({0, 1.15f, 0});
     // Turns slowly on its own; a sideways drag turns it by hand.
     table.addComponent<game::rotateCar>().sensitivity = 0.3f;
-    camera.addComponent<game::CamerOrbit>().target = &table;
+    auto& orbit = camera.addComponent<game::CamerOrbit>();
+    orbit.target = &table;
+    // A close look at a hand-held weapon: nearer than the orbit's own defaults allow.
+    orbit.orbitSettings.minDistance = 2.5f;
+    orbit.orbitSettings.maxDistance = 8;
+    orbit.orbitSettings.distance = 6;
     int index = 0;
     for (const ShowcaseWeapon& entry : showcaseWeapons()) {
         SceneObject& model = table.createChild("Weapon " + std::to_string(index++));
@@ -218,10 +223,10 @@ void buildShop(SceneObject& canvas, WeaponSwitch& shop) {
     bind(play, shop, &WeaponSwitch::OnPlay);  // the main menu's PLAY reports the press
     shop.playButton = &play.object();
 
-    SceneObject& lock = ui::box(canvas, "Locked", a::kCentre, {-160, 20}, {140, 140});
+    SceneObject& lock = ui::box(canvas, "Locked", a::kCentre, {0, 20}, {140, 140});
     ui::icon(lock, "Lock", Icon::Lock, a::kCentre, {0, 0}, {110, 110}, Color(1, 1, 1, 0.9f));
     shop.lockButton = &lock;
-    Image& badge = ui::panel(canvas, "Unlocked", a::kCentre, {-160, -150}, {220, 44},
+    Image& badge = ui::panel(canvas, "Unlocked", a::kCentre, {0, -150}, {220, 44},
                              Color::hex(p::kGood, 0.85f));
     ui::label(badge.object(), "Caption", "UNLOCKED", a::kCentre, {0, 0}, {210, 40}, 24).bold = true;
     shop.Unloced = &badge.object();
@@ -276,7 +281,7 @@ void buildThumbnails(SceneObject& canvas, WeaponSwitch& shop, ShowcaseStrip& str
 void buildTopBar(SceneObject& canvas, ShowcaseStrip& strip) {
     ui::label(canvas, "Title", "ARMOURY", a::kTopLeft, {220, -44}, {260, 50}, 36, Text::Align::Left)
         .bold = true;
-    strip.caption = &ui::label(canvas, "Weapon Name", "", a::kTop, {-160, -120}, {520, 56}, 40);
+    strip.caption = &ui::label(canvas, "Weapon Name", "", a::kTop, {0, -120}, {520, 56}, 40);
     strip.caption->bold = true;
 
     Image& wallet = ui::panel(canvas, "Wallet", a::kTopRight, {-120, -44}, {210, 52});
@@ -296,8 +301,8 @@ SceneObject& buildShowcaseTouch(SceneObject& canvas, SceneObject& camera) {
     SceneObject& o = layer.createChild("Distance");
     auto& distance = o.addComponent<Slider>();
     distance.place(a::kBottom, {90, 150}, {320, 26});
-    distance.setRange(5, 12);
-    distance.setValue(6);
+    distance.setRange(2.5f, 8);
+    distance.setValue(3.6f);
     distance.fillColor = Color::hex(p::kButtonAccent);
     camera.getComponent<game::CamerOrbit>()->_slider = &distance;
     return layer;
