@@ -28,7 +28,6 @@
 #include "platform/core/scene.h"
 #include "platform/media/animation_clip.h"
 #include "platform/media/animation_player.h"
-#include "platform/media/audio_source.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -308,12 +307,6 @@ SceneObject& buildShowcaseTouch(SceneObject& canvas, SceneObject& camera) {
     return layer;
 }
 
-void buildMusic(Scene& scene) {
-    SceneObject& music = scene.createObject("Music");
-    music.addComponent<AudioSource>();
-    music.addComponent<MusicTrack>();
-}
-
 }  // namespace
 
 void buildWeaponSelectScene(Scene& scene) {
@@ -335,7 +328,7 @@ void buildWeaponSelectScene(Scene& scene) {
     buildLoadingPanel(canvas, shop);
     SceneObject& touch = buildShowcaseTouch(canvas, *scene.find("Main Camera"));
     buildMainMenu(canvas, {shop, switcher, *scene.find("Showcase"), touch});
-    buildMusic(scene);
+    MusicTrack::addTo(scene, 0.5f);
 }
 
 }  // namespace sl::content
