@@ -200,6 +200,7 @@ void InputRouter::fingerDown(int id, Vec2 p) {
     const bool toWidgets = !frame_.touchControls || overControl(p);
     if (toWidgets) {
         widgetFingers_.insert(id);
+        if (overControl(p)) controlFingers_.insert(id);
         if (frame_.widgets) frame_.widgets->pointerDown(p, id < 0 ? kMouse : id);
         return;
     }
@@ -212,7 +213,7 @@ void InputRouter::fingerMove(int id, Vec2 p, Vec2 delta) {
         touch_.fingerMove(id, p);
         return;
     }
-    drag_ = drag_ + delta;
+    if (!controlFingers_.count(id)) drag_ = drag_ + delta;
     if (frame_.widgets && widgetFingers_.count(id))
         frame_.widgets->pointerMove(p, id < 0 ? kMouse : id);
 }
@@ -223,6 +224,7 @@ void InputRouter::fingerUp(int id, Vec2 p) {
         touch_.fingerUp(id);
         return;
     }
+    controlFingers_.erase(id);
     if (widgetFingers_.erase(id) && frame_.widgets)
         frame_.widgets->pointerUp(p, id < 0 ? kMouse : id);
 }
@@ -258,6 +260,7 @@ void InputRouter::releaseAll() {
     for (int f : widgetFingers_)
         if (frame_.widgets) frame_.widgets->pointerCancel(f < 0 ? kMouse : f);
     widgetFingers_.clear();
+    controlFingers_.clear();
     fingerSlots_.clear();
     touch_.releaseAll();
     mouseLook_ = drag_ = {};

@@ -83,7 +83,8 @@ private:
     Vec2 mouseLook_, drag_;
     TouchControls touch_;
     std::map<SDL_FingerID, int> fingerSlots_;
-    std::set<int> widgetFingers_;  // fingers (and the mouse, -1) pressing widgets
+    std::set<int> widgetFingers_;   // fingers (and the mouse, -1) pressing widgets
+    std::set<int> controlFingers_;  // of those, the ones that landed on a button or slider
     std::shared_ptr<Gamepads> pads_;
 };
 

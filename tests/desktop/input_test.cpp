@@ -317,6 +317,19 @@ TEST_F(RouterTest, AMouseDragThatStartsOnAWidgetDoesNotTurnTheShowcase) {
     };
     EXPECT_EQ(dragX(1220, 60, -40), 0) << "pressed on the button";
     EXPECT_GT(dragX(640, 360, 40), 0) << "pressed on the open screen";
+
+    auto fingerDragX = [this](float x, float y, float dx) {
+        router.begin(settings);
+        router.handle(finger(SDL_FINGERDOWN, 3, x, y));
+        router.handle(finger(SDL_FINGERMOTION, 3, x + dx, y, dx, 0));
+        router.finish(kFrame);
+        const float axis = Input::axis("Mouse X");
+        router.handle(finger(SDL_FINGERUP, 3, x + dx, y));
+        Input::endFrame();
+        return axis;
+    };
+    EXPECT_EQ(fingerDragX(1220.0f / 1280, 60.0f / 720, -0.03f), 0) << "a finger on the button";
+    EXPECT_GT(fingerDragX(0.5f, 0.5f, 0.03f), 0) << "a finger on the open screen";
 }
 
 TEST(GamepadTest, SticksHaveADeadZoneAndReachFullTilt) {
