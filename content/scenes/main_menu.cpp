@@ -161,6 +161,8 @@ struct ExitDialog {
 ExitDialog buildExitDialog(SceneObject& canvas, Menu& menu) {
     Image* card = nullptr;
     SceneObject& panel = overlay(canvas, "Exit", {560, 280}, "QUIT SIEGELINE?", &card);
+    ui::label(card->object(), "Note", "Your coins and progress are saved.", a::kCentre, {0, 20},
+              {500, 34}, 22, Text::Align::Center, Color(1, 1, 1, 0.75f));
     Button& yes =
         ui::button(card->object(), "Yes", "YES", a::kBottom, {-130, 60}, {200, 70}, p::kBad);
     reportPress(yes, &FireBase_Manager::Quit);
