@@ -47,25 +47,25 @@ Text& valueText(SceneObject& page, const std::string& name, int row) {
                      Text::Align::Left, Color::hex(p::kCoinGold));
 }
 
-struct SliderSpec {
+struct SliderEntry {
     const char* name;
     const char* text;
     float PlayerSettings::*member;
     SettingRange range;
     const char* unit;
 };
-struct SwitchSpec {
+struct SwitchEntry {
     const char* name;
     const char* text;
     bool PlayerSettings::*member;
 };
-struct PageSpec {
-    std::vector<SliderSpec> sliders;
-    std::vector<SwitchSpec> switches;
+struct PageEntries {
+    std::vector<SliderEntry> sliders;
+    std::vector<SwitchEntry> switches;
 };
 
-const PageSpec& pageSpec(int page) {
-    static const PageSpec controls{
+const PageEntries& pageEntries(int page) {
+    static const PageEntries controls{
         {{"Mouse", "MOUSE LOOK", &PlayerSettings::mouseSensitivity, kSensitivityRange, "x"},
          {"Gamepad", "GAMEPAD LOOK", &PlayerSettings::gamepadSensitivity, kSensitivityRange, "x"},
          {"Touch", "TOUCH LOOK", &PlayerSettings::touchSensitivity, kSensitivityRange, "x"},
@@ -73,7 +73,7 @@ const PageSpec& pageSpec(int page) {
          {"Stick Opacity", "TOUCH STICK OPACITY", &PlayerSettings::touchStickOpacity,
           kStickOpacityRange, "%"}},
         {{"Invert Y", "INVERT LOOK Y", &PlayerSettings::invertY}}};
-    static const PageSpec video{
+    static const PageEntries video{
         {{"Field Of View", "FIELD OF VIEW", &PlayerSettings::fieldOfView, kFieldOfViewRange, "°"}},
         {{"Fullscreen", "FULLSCREEN", &PlayerSettings::fullscreen},
          {"VSync", "VSYNC", &PlayerSettings::vsync}}};
@@ -81,9 +81,9 @@ const PageSpec& pageSpec(int page) {
 }
 
 void buildPage(SceneObject& page, int index, ControlSettings& settings) {
-    const PageSpec& spec = pageSpec(index);
+    const PageEntries& rows = pageEntries(index);
     int row = 0;
-    for (const SliderSpec& s : spec.sliders) {
+    for (const SliderEntry& s : rows.sliders) {
         caption(page, s.name, s.text, row);
         Slider& bar = slider(page, s.name, row, s.range);
         const int at = static_cast<int>(settings.sliders.size());
@@ -94,7 +94,7 @@ void buildPage(SceneObject& page, int index, ControlSettings& settings) {
         });
         ++row;
     }
-    for (const SwitchSpec& s : spec.switches) {
+    for (const SwitchEntry& s : rows.switches) {
         caption(page, s.name, s.text, row);
         Button& flip = ui::button(page, std::string(s.name) + " Switch", "", a::kCentre,
                                   {80, rowY(row)}, {140, 50}, p::kButton);
