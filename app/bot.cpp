@@ -25,6 +25,7 @@
 #include "platform/media/input.h"
 #include "platform/physics/physics.h"
 #include "platform/store/store.h"
+#include "platform/ui/button.h"
 
 namespace sl::app {
 namespace {
@@ -32,6 +33,7 @@ namespace {
 constexpr float kMaxTurn = 12.0f;      // degrees a frame, like a quick hand on a mouse
 constexpr float kEngageRange = 28.0f;  // closer than this with a clear line: stand and shoot
 constexpr float kReplanTime = 0.5f;
+constexpr const char* kMainMenuPlay = "/Canvas/Main Menu/Play";
 
 float wrap180(float degrees) {
     float d = std::fmod(degrees + 180.0f, 360.0f);
@@ -106,6 +108,15 @@ void StoryBot::frontEnd() {
     auto* shop = engine_.findComponent<game::WeaponSwitch>();
     if (!shop) {
         print_("bot: no weapon-selection screen in \"WeaponSelect\"");
+        failed_ = true;
+        phase_ = Phase::Done;
+        return;
+    }
+    // The front end opens on the main menu: PLAY leads to the armoury.
+    auto* play = engine_.find(kMainMenuPlay);
+    auto* playButton = play ? play->getComponent<Button>() : nullptr;
+    if (!playButton || !playButton->press()) {
+        print_(std::string("bot: no main menu button ") + kMainMenuPlay + " to press");
         failed_ = true;
         phase_ = Phase::Done;
         return;

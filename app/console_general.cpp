@@ -1,4 +1,4 @@
-// help, step, wait, time, log, echo, quit.
+// help, step, wait, time, log, web, echo, quit.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,6 +8,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/media/web.h"
 
 namespace sl::app {
 namespace {
@@ -19,7 +20,7 @@ const char* const kNotes[] = {
     "child order wins; it may contain blanks.",
     "A '#' at the start of a line or after a blank starts a comment.",
     "Numbers print with up to 7 significant digits (\"0.5\", \"12.5\").",
-    "The listings (help, store keys, tree, enemies, log) may answer with no line: a program "
+    "The listings (help, store keys, tree, enemies, log, web) may answer with no line: a program "
     "reading a pipe can send \"echo END\" after one and read up to END.",
 };
 
@@ -89,6 +90,11 @@ Reply log(Console&, const CommandArgs& args) {
     return Reply(std::move(lines));
 }
 
+Reply web(Console&, const CommandArgs& args) {
+    args.expect(0, 0);
+    return Reply(Web::opened());
+}
+
 Reply echo(Console&, const CommandArgs& args) {
     return std::string(args.restFrom(0));
 }
@@ -122,6 +128,9 @@ void addMiscCommands(Console& console) {
     console.add({"log",
                  {{"log [N]", "the last N lines of the game's log (default 10): LEVEL: TEXT"}},
                  log});
+    console.add({"web",
+                 {{"web", "the web addresses opened so far (headless they are only recorded)"}},
+                 web});
     console.add({"echo", {{"echo TEXT", "TEXT"}}, echo});
     console.add({"quit", {{"quit", "ends the game: ok"}}, quit});
 }

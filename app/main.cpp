@@ -15,6 +15,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/media/settings.h"
 #include "platform/store/store.h"
 
 #ifdef SL_HAS_DESKTOP
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
                                         : std::filesystem::path(options.dataDir);
     sl::Application::setDataDir(dataDir);
     auto store = std::make_shared<sl::Store>(dataDir / sl::Store::kFileName);
+    sl::Settings::load(dataDir / sl::Settings::kFileName);
     int code = runGame(options, script, store);
     store->save();
     return code;

@@ -1,7 +1,6 @@
 #include "content/components/ShowcaseStrip.h"
 
 #include "_Scripts/WeaponSwitch.h"
-#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace sl::content {
@@ -10,10 +9,6 @@ void ShowcaseStrip::frameTick() {
     const int current = weaponSwitch->current;
     if (caption && current >= 0 && current < static_cast<int>(names.size())) {
         caption->text = names[static_cast<std::size_t>(current)];
-    }
-    for (std::size_t i = 0; i < thumbnails.size(); ++i) {
-        if (thumbnails[i])
-            thumbnails[i]->color = static_cast<int>(i) == current ? selected : normal;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "_Scripts/KitHooks.h"
 #include "content/components/MissionLook.h"
 #include "content/components/MissionMap.h"
+#include "content/components/MusicTrack.h"
 #include "content/components/ReportWhenShown.h"
 #include "content/enemies.h"
 #include "content/modes/story/missions.h"
@@ -138,6 +139,7 @@ void buildGameplayScene(Scene& scene) {
     survival.setActive(false);
     wireManager(manager, player, hud, *story.levelMode, survival, sun.object());
     buildGunLock(scene, player);
+    MusicTrack::addTo(scene, 0.25f);  // under the gunfire
 }
 
 }  // namespace sl::content

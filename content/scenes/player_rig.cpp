@@ -142,6 +142,7 @@ PlayerRig buildPlayer(Scene& scene) {
     camera.transform().setLocalPosition({0, m.standEye, 0});
     camera.addComponent<Camera>().fieldOfView = 65;
     rig.view = &camera.addComponent<CameraControl>();
+    rig.view->fieldOfViewFromSettings = true;
     rig.view->player = &player;
 
     arm(rig);

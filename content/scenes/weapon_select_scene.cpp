@@ -2,20 +2,25 @@
 
 #include <string>
 
+#include "_Scripts/CamerOrbit.h"
+#include "_Scripts/ChangeImages.h"
+#include "_Scripts/GunRatate.h"
 #include "_Scripts/LevelLoader.h"
 #include "_Scripts/LevelLoading.h"
 #include "_Scripts/PanelSwitching.h"
 #include "_Scripts/Score.h"
 #include "_Scripts/StoreKeys.h"
 #include "_Scripts/WeaponSwitch.h"
+#include "_Scripts/rotateCar.h"
 #include "content/analytics.h"
 #include "content/components/ChoiceHighlight.h"
+#include "content/components/MusicTrack.h"
 #include "content/components/PlayOnShow.h"
 #include "content/components/ShowcaseStrip.h"
-#include "content/components/Turntable.h"
 #include "content/geometry.h"
 #include "content/modes/story/missions.h"
 #include "content/palette.h"
+#include "content/scenes/main_menu.h"
 #include "content/weapons.h"
 #include "content/widgets.h"
 #include "platform/core/camera.h"
@@ -49,8 +54,8 @@ void buildStage(Scene& scene, WeaponSwitch& shop) {
 
     SceneObject& camera = scene.createObject("Main Camera");
     camera.setTag("MainCamera");
-    camera.transform().setPosition({0.9f, 1.7f, -4.6f});
-    camera.transform().lookAt({0.9f, 1.2f, 0});
+    camera.transform().setPosition({0, 2.2f, -4.0f});
+    camera.transform().lookAt({0, 1.15f, 0});
     Camera& view = camera.addComponent<Camera>();
     view.fieldOfView = 40;
     view.skyTop = Color::hex(0x20262e);
@@ -64,10 +69,22 @@ void buildStage(Scene& scene, WeaponSwitch& shop) {
     g::pillar(stage, "Pedestal", {0, 0, 0}, 0.6f, 0.7f, p::kMetalDark);
     g::crateStack(stage, {-4.2f, 0, 3.0f}, 15);
     g::sandbags(stage, {4.6f, 0, 3.2f}, 3.0f, -10);
+    g::pillar(stage, "Side Pedestal", {-2.6f, 0, 1.6f}, 0.35f, 0.5f, p::kMetalDark);
+    SceneObject& ammo = stage.createChild("Ammo Display");
+    ammo.transform().setPosition({-2.6f, 0.72f, 1.6f});
+    ammo.addComponent<game::GunRatate>();
+    g::block(ammo, "Ammo Box", {0, 0, 0}, {0.5f, 0.3f, 0.3f}, p::kObjective);
 
     SceneObject& table = scene.createObject("Showcase");
     table.transform().setPosition({0, 1.15f, 0});
-    table.addComponent<Turntable>();
+    // Turns slowly on its own; a sideways drag turns it by hand.
+    table.addComponent<game::rotateCar>().sensitivity = 0.3f;
+    auto& orbit = camera.addComponent<game::CamerOrbit>();
+    orbit.target = &table;
+    // A close look at a hand-held weapon: nearer than the orbit's own defaults allow.
+    orbit.orbitSettings.minDistance = 2.5f;
+    orbit.orbitSettings.maxDistance = 8;
+    orbit.orbitSettings.distance = 6;
     int index = 0;
     for (const ShowcaseWeapon& entry : showcaseWeapons()) {
         SceneObject& model = table.createChild("Weapon " + std::to_string(index++));
@@ -203,14 +220,13 @@ void buildShop(SceneObject& canvas, WeaponSwitch& shop) {
     shop.buy = &buy.object();
     Button& play = ui::button(canvas, "Play", "PLAY", a::kRight, {-230, -90}, {300, 84},
                               p::kButtonAccent, Icon::Play);
-    bind(play, shop, &WeaponSwitch::OnPlay);
-    reportPress(play, &FireBase_Manager::Play_Button);
+    bind(play, shop, &WeaponSwitch::OnPlay);  // the main menu's PLAY reports the press
     shop.playButton = &play.object();
 
-    SceneObject& lock = ui::box(canvas, "Locked", a::kCentre, {-160, 20}, {140, 140});
+    SceneObject& lock = ui::box(canvas, "Locked", a::kCentre, {0, 20}, {140, 140});
     ui::icon(lock, "Lock", Icon::Lock, a::kCentre, {0, 0}, {110, 110}, Color(1, 1, 1, 0.9f));
     shop.lockButton = &lock;
-    Image& badge = ui::panel(canvas, "Unlocked", a::kCentre, {-160, -150}, {220, 44},
+    Image& badge = ui::panel(canvas, "Unlocked", a::kCentre, {0, -150}, {220, 44},
                              Color::hex(p::kGood, 0.85f));
     ui::label(badge.object(), "Caption", "UNLOCKED", a::kCentre, {0, 0}, {210, 40}, 24).bold = true;
     shop.Unloced = &badge.object();
@@ -241,6 +257,9 @@ void buildChoices(SceneObject& canvas, WeaponSwitch& shop) {
 }
 
 void buildThumbnails(SceneObject& canvas, WeaponSwitch& shop, ShowcaseStrip& strip) {
+    auto& marks = canvas.addComponent<game::ChangeImages>();
+    marks.selected = ui::sprite("thumbnail selected", Color::hex(p::kButtonAccent));
+    marks.notSelected = ui::sprite("thumbnail", Color::hex(p::kButton));
     int index = 0;
     for (const ShowcaseWeapon& entry : showcaseWeapons()) {
         const float x = -475.0f + 190.0f * static_cast<float>(index);
@@ -249,21 +268,21 @@ void buildThumbnails(SceneObject& canvas, WeaponSwitch& shop, ShowcaseStrip& str
         // The longest name must fit the thumbnail.
         thumb.object().find("Label")->getComponent<Text>()->fontSize = 18;
         bind(thumb, shop, &WeaponSwitch::OnChangeWeapons, index);
+        bind(thumb, marks, &game::ChangeImages::OnChange, index);
         reportPress(thumb, &FireBase_Manager::Weapon_Selection);
-        strip.thumbnails.emplace_back(thumb.object().getComponent<Image>());
+        Image& face = *thumb.object().getComponent<Image>();
+        face.color = Color::white();
+        face.sprite = marks.notSelected;
+        marks._images.emplace_back(&face);
         strip.names.emplace_back(entry.name);
         ++index;
     }
 }
 
-void buildTopBar(SceneObject& canvas, WeaponSwitch& shop, ShowcaseStrip& strip) {
-    Button& exit =
-        ui::iconButton(canvas, "Exit", Icon::Cross, a::kTopLeft, {48, -44}, 60, p::kButton);
-    bind(exit, shop, &WeaponSwitch::Quit);
-    reportPress(exit, &FireBase_Manager::Quit);
+void buildTopBar(SceneObject& canvas, ShowcaseStrip& strip) {
     ui::label(canvas, "Title", "ARMOURY", a::kTopLeft, {220, -44}, {260, 50}, 36, Text::Align::Left)
         .bold = true;
-    strip.caption = &ui::label(canvas, "Weapon Name", "", a::kTop, {-160, -120}, {520, 56}, 40);
+    strip.caption = &ui::label(canvas, "Weapon Name", "", a::kTop, {0, -120}, {520, 56}, 40);
     strip.caption->bold = true;
 
     Image& wallet = ui::panel(canvas, "Wallet", a::kTopRight, {-120, -44}, {210, 52});
@@ -272,6 +291,22 @@ void buildTopBar(SceneObject& canvas, WeaponSwitch& shop, ShowcaseStrip& strip) 
     Text& amount = ui::label(wallet.object(), "Amount", "0", a::kRight, {-76, 0}, {130, 44}, 28,
                              Text::Align::Right, Color::hex(p::kCoinGold));
     wallet.object().addComponent<game::Score>().scoreText = &amount;
+}
+
+// The layer that works the showcase: the distance slider and the hint to drag.
+SceneObject& buildShowcaseTouch(SceneObject& canvas, SceneObject& camera) {
+    SceneObject& layer = ui::group(canvas, "Showcase Touch");
+    ui::label(layer, "Hint", "DRAG TO TURN", a::kBottom, {-330, 150}, {220, 30}, 20,
+              Text::Align::Center, Color(1, 1, 1, 0.6f));
+    ui::label(layer, "Zoom Label", "ZOOM", a::kBottom, {-130, 150}, {100, 30}, 20);
+    SceneObject& o = layer.createChild("Distance");
+    auto& distance = o.addComponent<Slider>();
+    distance.place(a::kBottom, {90, 150}, {320, 26});
+    distance.setRange(2.5f, 8);
+    distance.setValue(3.6f);
+    distance.fillColor = Color::hex(p::kButtonAccent);
+    camera.getComponent<game::CamerOrbit>()->_slider = &distance;
+    return layer;
 }
 
 }  // namespace
@@ -286,13 +321,16 @@ void buildWeaponSelectScene(Scene& scene) {
     canvas.addComponent<Canvas>();
     auto& strip = canvas.addComponent<ShowcaseStrip>();
     strip.weaponSwitch = &shop;
-    buildTopBar(canvas, shop, strip);
+    buildTopBar(canvas, strip);
     buildShop(canvas, shop);
     buildChoices(canvas, shop);
     buildThumbnails(canvas, shop, strip);
     buildNotEnough(canvas, shop, switcher);
     buildMissionPanel(canvas, shop, switcher);
     buildLoadingPanel(canvas, shop);
+    SceneObject& touch = buildShowcaseTouch(canvas, *scene.find("Main Camera"));
+    buildMainMenu(canvas, {shop, switcher, *scene.find("Showcase"), touch});
+    MusicTrack::addTo(scene, 0.5f);
 }
 
 }  // namespace sl::content

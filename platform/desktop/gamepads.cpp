@@ -79,6 +79,7 @@ bool Gamepads::handle(const SDL_Event& e, InputActions& a) {
             a.use = true;
             break;
         case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_BACK:  // on the front end: back out of the top panel
             a.pause = true;
             break;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:

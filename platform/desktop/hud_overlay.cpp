@@ -97,14 +97,18 @@ void HudOverlay::paintDamage(const Engine& engine, ImDrawList& list, Vec2 screen
 
 void HudOverlay::paintTouch(const TouchControls& touch, ImDrawList& list, Vec2 screen) const {
     const float s = touch.scale();
+    // The player's opacity setting, relative to the look the controls were drawn for.
+    const float fade = touch.opacity / TouchControls::kDefaultOpacity;
+    auto alpha = [fade](float a) { return std::min(a * fade, 1.0f); };
     // The stick appears under the thumb, wherever it lands on the left half.
     if (touch.stickActive()) {
         const auto base = touch.stickBase();
-        list.AddCircleFilled(toIm(base.centre, screen), base.radius, imColour({0, 0, 0, 0.3f}));
-        list.AddCircle(toIm(base.centre, screen), base.radius, imColour({1, 1, 1, 0.55f}), 0,
+        list.AddCircleFilled(toIm(base.centre, screen), base.radius,
+                             imColour({0, 0, 0, alpha(0.3f)}));
+        list.AddCircle(toIm(base.centre, screen), base.radius, imColour({1, 1, 1, alpha(0.55f)}), 0,
                        3 * s);
         list.AddCircleFilled(toIm(touch.stickKnob(), screen), base.radius * 0.42f,
-                             imColour({1, 1, 1, 0.75f}));
+                             imColour({1, 1, 1, alpha(0.75f)}));
     }
 
     struct Look {
@@ -126,13 +130,13 @@ void HudOverlay::paintTouch(const TouchControls& touch, ImDrawList& list, Vec2 s
             touch.held(l.button) || (l.button == TouchControls::Button::Aim && touch.aimToggled());
         const ImVec2 c = toIm(circle.centre, screen);
         const float r = circle.radius;
-        list.AddCircleFilled(c, r, imColour({0.05f, 0.06f, 0.07f, on ? 0.75f : 0.45f}));
-        list.AddCircle(c, r, imColour(Color::white(), on ? 0.95f : 0.6f), 0, 2.5f * s);
+        list.AddCircleFilled(c, r, imColour({0.05f, 0.06f, 0.07f, alpha(on ? 0.75f : 0.45f)}));
+        list.AddCircle(c, r, imColour(Color::white(), alpha(on ? 0.95f : 0.6f)), 0, 2.5f * s);
         const float icon = r * 0.55f;
         paintIcon(list, l.icon, {c.x - icon * 0.5f, c.y - icon * 0.75f},
-                  {c.x + icon * 0.5f, c.y + icon * 0.25f}, Color(1, 1, 1, 0.9f));
+                  {c.x + icon * 0.5f, c.y + icon * 0.25f}, Color(1, 1, 1, alpha(0.9f)));
         painter_.text(list, l.label, {c.x - r, c.y + r * 0.3f}, {c.x + r, c.y + r * 0.7f},
-                      std::max(13 * s, r * 0.28f), true, Color(1, 1, 1, 0.85f), 1);
+                      std::max(13 * s, r * 0.28f), true, Color(1, 1, 1, alpha(0.85f)), 1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/media/settings.h"
 #include "platform/ui/widget_input.h"
 
 namespace sl::desktop {
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kMouse = 0;         // the widget input's pointer id of the mouse
 constexpr int kMouseFinger = -1;  // the mouse standing in for a finger
+// Off the field, the right stick drags like a finger: drag units per degree of stick look.
+constexpr float kStickDragPerDegree = 0.2f;
 
 struct PressedKey {
     SDL_Scancode key;
@@ -27,6 +30,9 @@ InputRouter::InputRouter() : pads_(std::make_shared<Gamepads>()) {}
 void InputRouter::begin(const Frame& frame) {
     frame_ = frame;
     touch_.setScreen(frame.screen);
+    const PlayerSettings& settings = Settings::get();
+    touch_.sizeScale = settings.touchStickSize;
+    touch_.opacity = settings.touchStickOpacity;
     if (!frame.playing || frame.mouseAsFinger) captured_ = false;
     // Controls that vanish mid-press would leave the stick pushed for good.
     if (!frame.touchControls) touch_.releaseAll();
@@ -141,6 +147,8 @@ void InputRouter::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
     }
     if (b.button != SDL_BUTTON_LEFT) return;
     leftDown_ = down;
+    // Dragging a slider or pressing a button is not a drag of the view behind it.
+    pressOnControl_ = down && overControl(p);
     mousePosition_ = p;
     Input::setPointer(p, down);
     if (frame_.mouseAsFinger && frame_.touchControls) {
@@ -176,7 +184,7 @@ void InputRouter::mouseMotion(const SDL_MouseMotionEvent& m) {
         fingerMove(kMouseFinger, p, delta);
         return;
     }
-    if (leftDown_) drag_ = drag_ + delta;
+    if (leftDown_ && !pressOnControl_) drag_ = drag_ + delta;
     if (frame_.widgets) frame_.widgets->pointerMove(p, kMouse);
 }
 
@@ -192,6 +200,7 @@ void InputRouter::fingerDown(int id, Vec2 p) {
     const bool toWidgets = !frame_.touchControls || overControl(p);
     if (toWidgets) {
         widgetFingers_.insert(id);
+        if (overControl(p)) controlFingers_.insert(id);
         if (frame_.widgets) frame_.widgets->pointerDown(p, id < 0 ? kMouse : id);
         return;
     }
@@ -204,7 +213,7 @@ void InputRouter::fingerMove(int id, Vec2 p, Vec2 delta) {
         touch_.fingerMove(id, p);
         return;
     }
-    drag_ = drag_ + delta;
+    if (!controlFingers_.count(id)) drag_ = drag_ + delta;
     if (frame_.widgets && widgetFingers_.count(id))
         frame_.widgets->pointerMove(p, id < 0 ? kMouse : id);
 }
@@ -215,6 +224,7 @@ void InputRouter::fingerUp(int id, Vec2 p) {
         touch_.fingerUp(id);
         return;
     }
+    controlFingers_.erase(id);
     if (widgetFingers_.erase(id) && frame_.widgets)
         frame_.widgets->pointerUp(p, id < 0 ? kMouse : id);
 }
@@ -250,6 +260,7 @@ void InputRouter::releaseAll() {
     for (int f : widgetFingers_)
         if (frame_.widgets) frame_.widgets->pointerCancel(f < 0 ? kMouse : f);
     widgetFingers_.clear();
+    controlFingers_.clear();
     fingerSlots_.clear();
     touch_.releaseAll();
     mouseLook_ = drag_ = {};
@@ -282,11 +293,16 @@ void InputRouter::finish(float dt) {
     devices.leanRight = held_[LeanRight];
     devices.fire = captured_ && fire_;
     devices.aim = captured_ && aim_;
-    Vec2 look = mouseLook_ + pads_->poll(devices, dt);
+    const PlayerSettings& settings = Settings::get();
+    const Vec2 stickLook = pads_->poll(devices, dt);
+    Vec2 look = mouseLook_ * settings.mouseSensitivity + stickLook * settings.gamepadSensitivity;
     if (frame_.touchControls) {
-        look = look + touch_.apply(devices);
+        look = look + touch_.apply(devices) * settings.touchSensitivity;
         drag_ = drag_ + touch_.takeDrag();
     }
+    if (settings.invertY) look.y = -look.y;
+    if (!frame_.playing)
+        drag_ = drag_ + stickLook * (kStickDragPerDegree * settings.gamepadSensitivity);
     a.move = devices.move;
     writeHolds(a, {devices.fire, devices.aim, devices.run, devices.leanLeft, devices.leanRight});
     a.reload = a.reload || devices.reload;

@@ -78,11 +78,13 @@ private:
     bool captured_ = false;
     bool fire_ = false, aim_ = false;  // mouse buttons pressed while captured
     bool leftDown_ = false;
+    bool pressOnControl_ = false;  // the left button went down on a widget
     Vec2 mousePosition_;
     Vec2 mouseLook_, drag_;
     TouchControls touch_;
     std::map<SDL_FingerID, int> fingerSlots_;
-    std::set<int> widgetFingers_;  // fingers (and the mouse, -1) pressing widgets
+    std::set<int> widgetFingers_;   // fingers (and the mouse, -1) pressing widgets
+    std::set<int> controlFingers_;  // of those, the ones that landed on a button or slider
     std::shared_ptr<Gamepads> pads_;
 };
 

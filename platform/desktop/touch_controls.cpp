@@ -28,7 +28,7 @@ void TouchControls::setScreen(Vec2 size) {
 
 TouchControls::Circle TouchControls::button(Button b) const {
     const ButtonPlace& p = kButtons[static_cast<std::size_t>(b)];
-    const float s = scale();
+    const float s = controlScale();
     return {{screen_.x - p.fromCorner.x * s, p.fromCorner.y * s}, p.radius * s};
 }
 
@@ -96,13 +96,13 @@ void TouchControls::releaseAll() {
 
 Vec2 TouchControls::stickVector() const {
     if (stickFinger_ < 0) return {};
-    const Vec2 d = (stickPosition_ - stickCentre_) * (1.0f / (kStickRadius * scale()));
+    const Vec2 d = (stickPosition_ - stickCentre_) * (1.0f / (kStickRadius * controlScale()));
     const float l = d.length();
     return l > 1 ? d * (1.0f / l) : d;
 }
 
 TouchControls::Circle TouchControls::stickBase() const {
-    const float s = scale();
+    const float s = controlScale();
     if (stickFinger_ >= 0) return {stickCentre_, kStickRadius * s};
     // Where the thumb usually rests, drawn faintly while nobody steers.
     return {{200 * s, 200 * s}, kStickRadius * s};

@@ -27,6 +27,8 @@ public:
     Vec2 screen() const { return screen_; }
     // Screen pixels per reference pixel (a 720-pixel-high layout).
     float scale() const { return screen_.y / 720.0f; }
+    // The player's size of the stick and buttons, on top of the screen's scale.
+    float controlScale() const { return scale() * sizeScale; }
 
     Circle button(Button b) const;
     // The game's HUD may carry its own control where one of these sits: then this one is
@@ -58,6 +60,9 @@ public:
 
     // Degrees of turn per reference pixel of a look drag.
     float lookDegreesPerPixel = 0.3f;
+    static constexpr float kDefaultOpacity = 0.6f;
+    float sizeScale = 1.0f;
+    float opacity = kDefaultOpacity;  // how strongly the controls are drawn
 
 private:
     enum class Role { Stick, Look, Button };

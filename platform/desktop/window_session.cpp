@@ -16,6 +16,7 @@
 #include "platform/media/audio.h"
 #include "platform/media/haptics.h"
 #include "platform/media/input.h"
+#include "platform/media/settings.h"
 #include "platform/store/store.h"
 #include "platform/ui/widget_input.h"
 
@@ -58,7 +59,7 @@ bool WindowSession::open(Engine& engine, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options_.fullscreen || Settings::get().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Siegeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                sane(options_.width, 1280), sane(options_.height, 720), flags);
     if (!window_) {
@@ -73,7 +74,9 @@ bool WindowSession::open(Engine& engine, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(1);  // vsync; Xvfb's GLX refuses it, which is fine
+    // Xvfb's GLX refuses a swap interval, which is fine.
+    SDL_GL_SetSwapInterval(Settings::get().vsync ? 1 : 0);
+    videoRevision_ = Settings::revision();
     if (!loadGl(error)) {
         close();
         return false;
@@ -339,6 +342,18 @@ void WindowSession::reportGlErrors() {
 
 void WindowSession::present() {
     SDL_GL_SwapWindow(window_);
+    applyVideoSettings();
+}
+
+// The settings screen's fullscreen and vsync switches take effect on the next frame.
+void WindowSession::applyVideoSettings() {
+    if (videoRevision_ == Settings::revision()) return;
+    videoRevision_ = Settings::revision();
+    const PlayerSettings& s = Settings::get();
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (fullscreen != s.fullscreen)
+        SDL_SetWindowFullscreen(window_, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
 }
 
 Picture WindowSession::capture() const {

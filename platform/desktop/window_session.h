@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,7 @@ private:
     void comeBack();
     InputRouter::Frame routerFrame(Engine& engine) const;
     void syncMouseCapture();
+    void applyVideoSettings();
     void reportGlErrors();
     void close();
 
@@ -91,6 +93,7 @@ private:
     ConsoleOverlay console_;
     std::shared_ptr<SdlAudioOutput> audio_;
     bool touchControlsShown_ = false;
+    std::uint64_t videoRevision_ = 0;  // the settings revision the window last applied
 };
 
 }  // namespace sl::desktop

@@ -39,6 +39,10 @@ TEST(StoryPath, FromStartUpThroughMissionOneToMissionTwoAndBack) {
         << "the splash leads to the front end";
     f.frames(3);
 
+    EXPECT_TRUE(f.shown("/Canvas/Main Menu")) << "the front end opens on the main menu";
+    f.press("/Canvas/Main Menu/Play");
+    f.frames(2);
+    EXPECT_FALSE(f.shown("/Canvas/Main Menu"));
     f.press("/Canvas/Human");
     f.press("/Canvas/Story");
     f.press("/Canvas/Thumbnail 0");
@@ -95,8 +99,8 @@ TEST(StoryPath, FromStartUpThroughMissionOneToMissionTwoAndBack) {
 
     // The run as the analytics service saw it (the first manager stayed for all of it).
     const std::vector<std::string> expected{"Game_Start",
-                                            "Weapon selection",
                                             "Play_Button_MainMenu",
+                                            "Weapon selection",
                                             "LevelNumber1",
                                             "LevelsUnlocked0Started",
                                             "LevelsUnlocked0Completed",

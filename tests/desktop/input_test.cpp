@@ -10,6 +10,7 @@
 #include "platform/desktop/input_router.h"
 #include "platform/desktop/touch_controls.h"
 #include "platform/media/input.h"
+#include "platform/media/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -263,6 +264,69 @@ TEST_F(RouterTest, DragsAreMeasuredOnA720PixelScreen) {
     EXPECT_NEAR(Input::axis("Mouse Y"), 20, 1e-3f) << "up is positive";
     EXPECT_TRUE(Input::pointerDown());
     EXPECT_NEAR(Input::pointerPosition().y, 720, 1e-3f) << "origin at the bottom left";
+}
+
+TEST_F(RouterTest, TheMouseLookFollowsThePlayersSettings) {
+    struct Case {
+        float sensitivity;
+        bool invertY;
+    };
+    for (const Case c : {Case{1, false}, Case{2.5f, false}, Case{0.5f, true}}) {
+        PlayerSettings s;
+        s.mouseSensitivity = c.sensitivity;
+        s.invertY = c.invertY;
+        Settings::set(s);
+        frame({click(640, 360, true), click(640, 360, false)});
+        const InputActions a = frame({motion(640, 360, 10, -5)});
+        const float degrees = router.mouseDegreesPerPixel * c.sensitivity;
+        EXPECT_NEAR(a.look.x, 10 * degrees, 1e-5f) << c.sensitivity;
+        EXPECT_NEAR(a.look.y, (c.invertY ? -5 : 5) * degrees, 1e-5f) << c.sensitivity;
+        frame({key(SDL_SCANCODE_ESCAPE)});
+    }
+    Settings::unbind();
+}
+
+TEST_F(RouterTest, TheTouchControlsTakeThePlayersSize) {
+    const desktop::TouchControls::Circle normal =
+        router.touch().button(desktop::TouchControls::Button::Fire);
+    PlayerSettings s;
+    s.touchStickSize = 1.5f;
+    s.touchStickOpacity = 0.3f;
+    Settings::set(s);
+    frame({});
+    EXPECT_NEAR(router.touch().button(desktop::TouchControls::Button::Fire).radius,
+                normal.radius * 1.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(router.touch().opacity, 0.3f);
+    Settings::unbind();
+}
+
+TEST_F(RouterTest, AMouseDragThatStartsOnAWidgetDoesNotTurnTheShowcase) {
+    settings.playing = false;
+    auto dragX = [this](int x, int y, int dx) {
+        router.begin(settings);
+        router.handle(click(x, y, true));
+        router.handle(motion(x + dx, y, dx, 0));
+        router.finish(kFrame);
+        const float axis = Input::axis("Mouse X");
+        router.handle(click(x + dx, y, false));
+        Input::endFrame();
+        return axis;
+    };
+    EXPECT_EQ(dragX(1220, 60, -40), 0) << "pressed on the button";
+    EXPECT_GT(dragX(640, 360, 40), 0) << "pressed on the open screen";
+
+    auto fingerDragX = [this](float x, float y, float dx) {
+        router.begin(settings);
+        router.handle(finger(SDL_FINGERDOWN, 3, x, y));
+        router.handle(finger(SDL_FINGERMOTION, 3, x + dx, y, dx, 0));
+        router.finish(kFrame);
+        const float axis = Input::axis("Mouse X");
+        router.handle(finger(SDL_FINGERUP, 3, x + dx, y));
+        Input::endFrame();
+        return axis;
+    };
+    EXPECT_EQ(fingerDragX(1220.0f / 1280, 60.0f / 720, -0.03f), 0) << "a finger on the button";
+    EXPECT_GT(fingerDragX(0.5f, 0.5f, 0.03f), 0) << "a finger on the open screen";
 }
 
 TEST(GamepadTest, SticksHaveADeadZoneAndReachFullTilt) {

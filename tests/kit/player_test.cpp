@@ -2,6 +2,7 @@
 #include "platform/kit/props/lean_collider_damage.h"
 #include "platform/kit/weapons/weapons_manager.h"
 #include "platform/media/input.h"
+#include "platform/media/settings.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace sl::test {
@@ -99,6 +100,26 @@ TEST_F(Player, AimingNarrowsTheViewAndDeathDropsIt) {
     frames(120);
     EXPECT_LT(camera->transform().position().y, 0.5f);
     EXPECT_FALSE(player->getComponent<PlayerInput>()->inputEnabled);
+}
+
+TEST_F(Player, TheFieldOfViewSettingShowsAtOnceAndAimingStillNarrowsIt) {
+    auto* lens = camera->object().getComponent<Camera>();
+    const float own = lens->fieldOfView;
+    PlayerSettings s;
+    s.fieldOfView = 90;
+    Settings::set(s);
+    frames(1);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, own) << "a camera that does not follow the settings";
+    camera->fieldOfViewFromSettings = true;
+    frames(1);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 90) << "no easing towards a new setting";
+    Input::actions().aim = true;
+    frames(60);
+    EXPECT_LT(lens->fieldOfView, 60);
+    Input::actions().aim = false;
+    frames(60);
+    EXPECT_NEAR(lens->fieldOfView, 90, 0.5f);
+    Settings::unbind();
 }
 
 TEST_F(Player, TheFireButtonFiresTheWeaponInHand) {

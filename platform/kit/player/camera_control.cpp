@@ -10,6 +10,7 @@
 #include "platform/kit/player/player_movement.h"
 #include "platform/kit/weapons/weapon_behaviour.h"
 #include "platform/kit/weapons/weapons_manager.h"
+#include "platform/media/settings.h"
 
 namespace sl {
 namespace {
@@ -103,6 +104,10 @@ void CameraControl::zoom(float dt) {
     PlayerInput* in = input_.get();
     WeaponBehaviour* weapon = weapons() ? weapons()->current() : nullptr;
     aiming_ = in && in->aimHeld() && deathTime_ < 0 && (!weapon || weapon->canAim());
+    if (fieldOfViewFromSettings && baseFov_ != Settings::get().fieldOfView) {
+        baseFov_ = Settings::get().fieldOfView;
+        if (!aiming_) c->fieldOfView = baseFov_;  // a new setting shows at once, not eased
+    }
     float wanted = baseFov_;
     if (aiming_)
         wanted = weapon && weapon->aimFieldOfView > 0 ? weapon->aimFieldOfView : aimFieldOfView;

@@ -27,6 +27,8 @@ public:
     float bobFrequency = 0.9f;     // bob cycles per metre walked
     float leanRoll = 12.0f;        // degrees at a full lean
     float recoilReturn = 10.0f;    // how fast recoil and kicks settle, per second
+    // The player's field of view from the settings replaces the camera's own, at once.
+    bool fieldOfViewFromSettings = false;
 
     // A jolt from a hit: up and to a random side.
     void kick(float degrees);
