@@ -1,6 +1,7 @@
 #include "_Level_Scripts/Mission.h"
 
 #include "_Level_Scripts/Story_Levels.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -59,8 +60,7 @@ void Mission::fillFromChildren(SpawnPoints& points) {
 }
 
 void Mission::addPresent(int amount) {
-    sl::Store& store = sl::Store::current();
-    store.setInt("Present_NPCs", store.getInt("Present_NPCs") + amount);
+    sl::Store::current().addInt(keys::Present_NPCs, amount);
 }
 
 sl::Routine Mission::Completed() {

@@ -1,6 +1,7 @@
 #include "_Level_Scripts/Story_Levels.h"
 
 #include "_Scripts/GameManager.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -74,8 +75,7 @@ void Story_Levels::complete() {
 
 sl::Routine Story_Levels::Completed() {
     co_await sl::wait(kBannerTime);
-    sl::Store& store = sl::Store::current();
-    store.setInt("Level_Number", store.getInt("Level_Number") + 1);
+    sl::Store::current().addInt(keys::Level_Number, 1);
     GameManager::instance->Game_Complete();
 }
 

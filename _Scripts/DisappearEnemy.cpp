@@ -2,6 +2,7 @@
 
 #include "_Scripts/GameManager.h"
 #include "_Scripts/Score.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/kit/hud/damage_indicator.h"
 #include "platform/kit/hud/world_marker.h"
 #include "platform/store/store.h"
@@ -15,8 +16,8 @@ DisappearEnemy::DisappearEnemy() {
 void DisappearEnemy::OnDie() {
     if (!once) return;
     sl::Store& store = sl::Store::current();
-    store.setInt("Kills", store.getInt("Kills") + 1);
-    store.setInt("Present_NPCs", store.getInt("Present_NPCs") - 1);
+    store.addInt(keys::Kills, 1);
+    store.addInt(keys::Present_NPCs, -1);
     startRoutine("destroy");
     // A kill in a scene without a gameplay controller still pays.
     if (GameManager::instance) {

@@ -2,6 +2,7 @@
 
 #include "_Scripts/DisappearEnemy.h"
 #include "_Scripts/GameManager.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/kit/hooks.h"
 #include "platform/store/store.h"
 
@@ -19,8 +20,7 @@ void installKitHooks() {
         if (GameManager::instance && GameManager::instance->HeadShotIcon) {
             GameManager::instance->HeadShotIcon->setActive(true);
         }
-        sl::Store& store = sl::Store::current();
-        store.setInt("HeadShot", store.getInt("HeadShot") + 1);
+        sl::Store::current().addInt(keys::HeadShot, 1);
     };
     hooks.playerHitEnemy = [](sl::SceneObject& enemy) {
         if (auto* bookkeeping = enemy.getComponent<DisappearEnemy>()) bookkeeping->OnDamageGive();
