@@ -13,6 +13,11 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "--headless" where a value belongs is the next option, not a file named "--headless".
+bool isOptionName(const std::string& word) {
+    return word.rfind("--", 0) == 0;
+}
+
 bool parseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
@@ -52,7 +57,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size() || isOptionName(args[i + 1])) return false;
             out = args[++i];
             return true;
         };
