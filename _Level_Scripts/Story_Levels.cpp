@@ -28,7 +28,14 @@ void Story_Levels::firstFrame() {
     // Past the last mission the story starts over; a number of 0 or less names no mission and
     // is treated the same way.
     int stored = store.getInt("Level_Number");
-    if (stored > kMissions || stored < 1) store.setInt("Level_Number", 1);
+    if (stored > kMissions || stored < 1) {
+        // One past the last mission is where mission 10 leaves it; anything else is damage.
+        if (stored != kMissions + 1) {
+            sl::Log::warning("Story_Levels: stored Level_Number " + std::to_string(stored) +
+                             " names no mission; playing mission 1");
+        }
+        store.setInt("Level_Number", 1);
+    }
     if (Objective_Box) Objective_Box->setActive(true);
     startMission(store.getInt("Level_Number"));
 }
