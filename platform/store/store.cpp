@@ -148,7 +148,10 @@ std::string shapeProblem(const fs::path& path) {
     const std::uintmax_t size = fileSize(path);
     if (size == 0) return {};
     constexpr std::size_t kHeader = 100;
-    if (size < kHeader) return std::to_string(size) + " bytes, too short for a database";
+    if (size < kHeader) {
+        return std::to_string(size) + (size == 1 ? " byte" : " bytes") +
+               ", too short for a database";
+    }
     unsigned char header[kHeader];
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};  // SQLite will say why it cannot open it
