@@ -61,8 +61,7 @@ void Mission::fillFromChildren(SpawnPoints& points) {
 }
 
 void Mission::addPresent(int amount) {
-    sl::Store& store = sl::Store::current();
-    store.setInt(keys::Present_NPCs, store.getInt(keys::Present_NPCs) + amount);
+    sl::Store::current().addInt(keys::Present_NPCs, amount);
 }
 
 sl::Routine Mission::Completed() {

@@ -29,7 +29,14 @@ void Story_Levels::firstFrame() {
     // Past the last mission the story starts over; a number of 0 or less names no mission and
     // is treated the same way.
     int stored = store.getInt(keys::Level_Number);
-    if (stored > missionCount() || stored < 1) store.setInt(keys::Level_Number, 1);
+    if (stored > missionCount() || stored < 1) {
+        // One past the last mission is where mission 10 leaves it; anything else is damage.
+        if (stored != missionCount() + 1) {
+            sl::Log::warning("Story_Levels: stored Level_Number " + std::to_string(stored) +
+                             " names no mission; playing mission 1");
+        }
+        store.setInt(keys::Level_Number, 1);
+    }
     if (Objective_Box) Objective_Box->setActive(true);
     startMission(store.getInt(keys::Level_Number));
 }
@@ -76,8 +83,7 @@ void Story_Levels::complete() {
 
 sl::Routine Story_Levels::Completed() {
     co_await sl::wait(kBannerTime);
-    sl::Store& store = sl::Store::current();
-    store.setInt(keys::Level_Number, store.getInt(keys::Level_Number) + 1);
+    sl::Store::current().addInt(keys::Level_Number, 1);
     GameManager::instance->Game_Complete();
 }
 

@@ -17,8 +17,8 @@ DisappearEnemy::DisappearEnemy() {
 void DisappearEnemy::OnDie() {
     if (!once) return;
     sl::Store& store = sl::Store::current();
-    store.setInt(keys::Kills, store.getInt(keys::Kills) + 1);
-    store.setInt(keys::Present_NPCs, store.getInt(keys::Present_NPCs) - 1);
+    store.addInt(keys::Kills, 1);
+    store.addInt(keys::Present_NPCs, -1);
     startRoutine(routines::destroy);
     // A kill in a scene without a gameplay controller still pays.
     if (GameManager::instance) {

@@ -1,5 +1,6 @@
 #include "_Scripts/GameManager.h"
 
+#include <cstdint>
 #include <string>
 
 #include "_Scripts/RoutineNames.h"
@@ -52,8 +53,10 @@ void GameManager::showModeContent() {
         if (Level_Mode && Level_Mode->childCount() > 0) {
             // Right after mission 10 the stored number is 11 and no child has that index: show
             // the first, the mission the director is about to play.
-            int index = store.getInt(keys::Level_Number) - 1;
-            if (index < 0 || index >= static_cast<int>(Level_Mode->childCount())) index = 0;
+            // In 64 bits: a stored INT32_MIN has no int32 one below it.
+            std::int64_t index = std::int64_t{store.getInt(keys::Level_Number)} - 1;
+            if (index < 0 || index >= static_cast<std::int64_t>(Level_Mode->childCount()))
+                index = 0;
             Level_Mode->child(static_cast<std::size_t>(index)).setActive(true);
         }
     }

@@ -20,8 +20,7 @@ void installKitHooks() {
         if (GameManager::instance && GameManager::instance->HeadShotIcon) {
             GameManager::instance->HeadShotIcon->setActive(true);
         }
-        sl::Store& store = sl::Store::current();
-        store.setInt(keys::HeadShot, store.getInt(keys::HeadShot) + 1);
+        sl::Store::current().addInt(keys::HeadShot, 1);
     };
     hooks.playerHitEnemy = [](sl::SceneObject& enemy) {
         if (auto* bookkeeping = enemy.getComponent<DisappearEnemy>()) bookkeeping->OnDamageGive();

@@ -30,7 +30,12 @@ void LevelLoading::LoadLevel(int sceneIndex) {
 }
 
 sl::Routine LevelLoading::LoadAsynchronously(int sceneIndex) {
-    std::shared_ptr<sl::SceneLoad> operation = engine().loadScene(sceneIndex);
+    // The Play button that showed this screen has started the load already: follow that one
+    // instead of starting the scene over.
+    std::shared_ptr<sl::SceneLoad> operation = engine().pendingLoad();
+    if (!operation || operation->buildIndex() != sceneIndex) {
+        operation = engine().loadScene(sceneIndex);
+    }
     if (!operation) {
         // The loader has logged the unknown scene; without a load there is nothing to show.
         sl::Log::error("LevelLoading: nothing to load for scene " + std::to_string(sceneIndex));

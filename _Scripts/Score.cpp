@@ -1,5 +1,7 @@
 #include "_Scripts/Score.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "_Scripts/StoreKeys.h"
@@ -15,30 +17,46 @@ Score* Score::Instance() {
         if (!engine) return nullptr;
         _Insatance = engine->findComponent<Score>();
     }
+    if (Score* wallet = _Insatance.get()) wallet->loadBalance();
     return _Insatance.get();
 }
 
-void Score::firstFrame() {
+void Score::loadBalance() {
+    if (loaded_) return;
+    loaded_ = true;
     score = sl::Store::current().getInt(keys::HightScore);
+}
+
+void Score::firstFrame() {
+    loadBalance();
 }
 
 void Score::frameTick() {
     UpdateScore();
 }
 
+std::int32_t Score::saturated(std::int64_t balance) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(balance, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
+}
+
 void Score::AddScore(int newScoreValue) {
-    score += newScoreValue;
+    loadBalance();
+    score = saturated(std::int64_t{score} + newScoreValue);
     UpdateScore();
 }
 
 void Score::MinusScore(int newvalue) {
-    score -= newvalue;
+    loadBalance();
+    score = saturated(std::int64_t{score} - newvalue);
     UpdateScore();
 }
 
 void Score::UpdateScore() {
     // A wallet without its text still keeps the balance: the text is the scene's business,
     // the coins are the player's.
+    loadBalance();
     if (scoreText) scoreText->text = std::to_string(score);
     sl::Store& store = sl::Store::current();
     store.setInt(keys::HightScore, score);
@@ -51,7 +69,7 @@ void Score::Pay(int amount) {
         return;
     }
     sl::Store& store = sl::Store::current();
-    store.setInt(keys::HightScore, store.getInt(keys::HightScore) + amount);
+    store.addInt(keys::HightScore, amount);
     store.save();
 }
 

@@ -26,10 +26,18 @@ public:
     // Pays coins into the scene's wallet, or straight into the store when the scene has no
     // wallet, so a reward is never lost.
     static void Pay(int amount);
+    // A balance held to the int32 range: coins never wrap round to a debt.
+    static std::int32_t saturated(std::int64_t balance);
 
 protected:
     void firstFrame() override;
     void frameTick() override;
+
+private:
+    // Takes the stored balance once: on the first frame, or earlier when coins arrive before
+    // it, so that the first frame cannot write over them.
+    void loadBalance();
+    bool loaded_ = false;
 };
 
 }  // namespace game

@@ -140,7 +140,7 @@ void WeaponSwitch::BuyObject() {
     show(NotEnough, false);
     store.setInt(key, 1);
     // The wallet's own frame tick shows and stores the new balance.
-    wallet->score -= *price;
+    wallet->score = Score::saturated(std::int64_t{wallet->score} - *price);
 }
 
 void WeaponSwitch::OnPlay() {

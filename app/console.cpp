@@ -68,6 +68,13 @@ Console::Answer failure(const std::string& reason) {
 Console::Answer Console::run(std::string_view text) {
     // The commands' store, input and time shorthands reach this console's engine.
     Engine::CurrentScope scope(engine_);
+    Answer answer = answerLine(text);
+    for (std::string& line : answer.lines)
+        line = oneLine(line);
+    return answer;
+}
+
+Console::Answer Console::answerLine(std::string_view text) {
     CommandLine line(text);
     if (line.empty()) return {{}, false, true};
     const Command* command = find(line.word(0));
@@ -98,10 +105,57 @@ std::int64_t Console::runFrames(std::int64_t count) {
     return ran;
 }
 
+namespace {
+
+enum class LineRead { Line, TooLong, End };
+
+// One line of at most kMaxLineBytes into `line`. A longer one is read on to its end and
+// dropped, so an endless line (a pipe that never sends a newline) costs no memory.
+LineRead readLine(Console& console, std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!in.good() || !buffer) return LineRead::End;
+    bool tooLong = false;
+    std::size_t skipped = 0;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (tooLong) return LineRead::TooLong;
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') return tooLong ? LineRead::TooLong : LineRead::Line;
+        if (tooLong) {
+            if (++skipped % kMaxLineBytes == 0 && console.interrupted()) return LineRead::End;
+        } else if (line.size() == kMaxLineBytes) {
+            tooLong = true;
+            line.clear();
+            line.shrink_to_fit();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+}
+
+}  // namespace
+
 ScriptResult runScript(Console& console, std::istream& in, std::ostream& out) {
     ScriptResult result;
     std::string line;
-    while (!console.interrupted() && std::getline(in, line)) {
+    int number = 0;
+    for (;;) {
+        if (console.interrupted()) break;
+        const LineRead read = readLine(console, in, line);
+        if (read == LineRead::End) break;
+        ++number;
+        if (read == LineRead::TooLong) {
+            ++result.commands;
+            ++result.errors;
+            out << "error: line " << number << " is longer than " << kMaxLineBytes
+                << " bytes; skipped\n";
+            out.flush();
+            continue;
+        }
         Console::Answer answer = console.run(line);
         if (answer.blank) continue;
         ++result.commands;

@@ -103,6 +103,8 @@ public:
     bool interrupted() const;
 
 private:
+    Answer answerLine(std::string_view line);
+
     Engine& engine_;
     Host host_;
     std::vector<Command> commands_;
@@ -113,9 +115,13 @@ struct ScriptResult {
     int errors = 0;
 };
 
+// The longest console line a script may send; a longer one is refused with an error.
+inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
 // Runs console lines from `in` one by one as they arrive, writing each answer to `out` and
 // flushing it, so another program can drive the game line by line through a pipe. Ends at
-// the end of input, on `quit`, when the game quits or when the host is interrupted.
+// the end of input, on `quit`, when the game quits or when the host is interrupted. A line
+// longer than kMaxLineBytes is an error and is skipped up to its end; the lines after it run.
 ScriptResult runScript(Console& console, std::istream& in, std::ostream& out);
 
 }  // namespace sl::app

@@ -48,7 +48,8 @@ float parseFloat(std::string_view word, std::string_view what);
 // "12.5", "1", "1e+09").
 std::string formatNumber(double value);
 std::string formatVec3(Vec3 v);
-// A text made to fit one answer line: line breaks show as "\n".
+// A text made to fit one answer line: line breaks and every other control character show
+// as escapes ("\n", "\r", "\t", "\x1b"), so no stored text can forge a line of output.
 std::string oneLine(std::string_view text);
 
 }  // namespace sl::app

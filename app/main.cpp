@@ -46,6 +46,23 @@ bool stopRequested() {
     return g_stop != 0;
 }
 
+// Why `path` cannot be read as a console script, or "" when it can be opened.
+std::string scriptProblem(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "is a folder, not a script";
+    return {};
+}
+
+// A screenshot is drawn by the window: without a display there is nothing to write.
+bool screenshotImpossible(const sl::app::Options& options) {
+    if (options.screenshot.empty()) return false;
+#ifdef SL_HAS_DESKTOP
+    return !sl::desktop::displayAvailable();
+#else
+    return true;
+#endif
+}
+
 // A window unless told otherwise (a script always runs headless); without a display the game
 // says so on one line and runs headless.
 bool useWindow(const sl::app::Options& options) {
@@ -155,6 +172,11 @@ int main(int argc, char** argv) {
     if (options.exec == "-") {
         script = &std::cin;
     } else if (!options.exec.empty()) {
+        if (std::string problem = scriptProblem(options.exec); !problem.empty()) {
+            std::fprintf(stderr, "siegeline: the script %s %s\n", options.exec.c_str(),
+                         problem.c_str());
+            return 2;
+        }
         scriptFile.open(options.exec);
         if (!scriptFile) {
             std::fprintf(stderr, "siegeline: cannot read the script %s\n", options.exec.c_str());
@@ -163,6 +185,13 @@ int main(int argc, char** argv) {
         script = &scriptFile;
     }
 
+    if (screenshotImpossible(options)) {
+        std::fprintf(stderr,
+                     "siegeline: --screenshot needs a display and there is none: %s is "
+                     "not written\n",
+                     options.screenshot.c_str());
+        return 1;
+    }
     catchStopSignals();
 
     std::filesystem::path dataDir = options.dataDir.empty()

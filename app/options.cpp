@@ -15,6 +15,11 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "--headless" where a value belongs is the next option, not a file named "--headless".
+bool isOptionName(const std::string& word) {
+    return word.rfind("--", 0) == 0;
+}
+
 bool parseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
@@ -130,7 +135,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             option->set(o, {});
             continue;
         }
-        if (i + 1 >= args.size() || !option->set(o, args[++i]))
+        if (i + 1 >= args.size() || isOptionName(args[i + 1]) || !option->set(o, args[++i]))
             return fail(std::string(option->error));
     }
     // A screenshot needs the window. With a script, the script sets the scene up first.

@@ -341,8 +341,8 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
     for (SceneObject* r : roots) {
         if (r->alive() && !r->live_) goLive(*r);
     }
-    for (auto& [slot, s] : services_)
-        guard(nullptr, "sceneReplaced", [&] { s->sceneReplaced(); });
+    for (auto& entry : services_)
+        guard(nullptr, "sceneReplaced", [&] { entry.second->sceneReplaced(); });
     pass_ = was;
 }
 
@@ -465,8 +465,8 @@ void Engine::fixedSteps() {
     clock_.inFixedStep = true;
     while (fixedAccumulator_ + 1e-7 >= step && steps < kMaxSteps) {
         tickPass(&Component::fixedTick, "fixedTick", Pass::Fixed);
-        for (auto& [slot, s] : services_)
-            guard(nullptr, "fixedStep", [&] { s->fixedStep(step); });
+        for (auto& entry : services_)
+            guard(nullptr, "fixedStep", [&] { entry.second->fixedStep(step); });
         fixedAccumulator_ -= step;
         ++steps;
     }
@@ -502,11 +502,11 @@ void Engine::frame(float unscaledDeltaTime) {
     tickPass(&Component::frameTick, "frameTick", Pass::Tick);
     routinePass();
     tickPass(&Component::lateTick, "lateTick", Pass::Late);
-    for (auto& [slot, s] : services_)
-        guard(nullptr, "lateFrame", [&] { s->lateFrame(); });
+    for (auto& entry : services_)
+        guard(nullptr, "lateFrame", [&] { entry.second->lateFrame(); });
     pass_ = Pass::Draw;
-    for (auto& [slot, s] : services_)
-        guard(nullptr, "draw", [&] { s->draw(); });
+    for (auto& entry : services_)
+        guard(nullptr, "draw", [&] { entry.second->draw(); });
     pass_ = Pass::Cleanup;
     removeDestroyed(false);
     pass_ = Pass::Idle;

@@ -25,6 +25,13 @@ bool canAppend(const std::filesystem::path& path) {
     return probe.good();
 }
 
+bool endsInsideALine(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    return in.get() != '\n';
+}
+
 }  // namespace
 
 const char* statusName(AnalyticsClient::Status status) {
@@ -63,6 +70,12 @@ AnalyticsClient::AnalyticsClient() = default;
 AnalyticsClient::~AnalyticsClient() {
     waitForChecks();
     {
+        std::lock_guard lock(checksMutex_);
+        checksStopping_ = true;
+    }
+    checksWake_.notify_all();
+    if (checker_.joinable()) checker_.join();
+    {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         held_ = false;
@@ -87,18 +100,34 @@ AnalyticsClient::Status AnalyticsClient::check() const {
 
 void AnalyticsClient::checkPrerequisites(std::function<void(Status)> done) {
     std::lock_guard lock(checksMutex_);
-    checks_.emplace_back([this, done = std::move(done)] {
-        Status status = check();
-        if (!done) return;
+    checkQueue_.push_back(std::move(done));
+    if (!checker_.joinable()) checker_ = std::thread([this] { checkerLoop(); });
+    checksWake_.notify_one();
+}
+
+void AnalyticsClient::checkerLoop() {
+    std::unique_lock lock(checksMutex_);
+    for (;;) {
+        checksWake_.wait(lock, [this] { return checksStopping_ || !checkQueue_.empty(); });
+        if (checkQueue_.empty()) return;
+        std::function<void(Status)> done = std::move(checkQueue_.front());
+        checkQueue_.pop_front();
+        checking_ = true;
+        lock.unlock();
+        const Status status = check();
         // An exception escaping a worker thread would end the process.
         try {
-            done(status);
+            if (done) done(status);
         } catch (const std::exception& e) {
             Log::error(std::string("analytics: prerequisite handler failed: ") + e.what());
         } catch (...) {
             Log::error("analytics: prerequisite handler failed");
         }
-    });
+        done = nullptr;  // what the handler holds goes before the check counts as done
+        lock.lock();
+        checking_ = false;
+        checksDone_.notify_all();
+    }
 }
 
 void AnalyticsClient::forceStatus(std::optional<Status> status) {
@@ -107,13 +136,8 @@ void AnalyticsClient::forceStatus(std::optional<Status> status) {
 }
 
 void AnalyticsClient::waitForChecks() {
-    std::vector<std::thread> running;
-    {
-        std::lock_guard lock(checksMutex_);
-        running.swap(checks_);
-    }
-    for (auto& t : running)
-        t.join();
+    std::unique_lock lock(checksMutex_);
+    checksDone_.wait(lock, [this] { return checkQueue_.empty() && !checking_; });
 }
 
 // --- events ----------------------------------------------------------------------------------
@@ -166,8 +190,10 @@ void AnalyticsClient::write(const std::vector<Queued>& batch, const std::filesys
     }
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    // A line cut short by a crash mid-write ends here, so the next event starts a line of its
+    // own and every complete line stays valid JSON.
+    std::string lines = endsInsideALine(path) ? "\n" : "";
     std::ofstream out(path, std::ios::app);
-    std::string lines;
     for (const Queued& e : batch) {
         nlohmann::json line{{"name", e.name}, {"time", e.timeMs}};
         lines += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -50,8 +50,8 @@ public:
     AnalyticsClient(const AnalyticsClient&) = delete;
     AnalyticsClient& operator=(const AnalyticsClient&) = delete;
 
-    // Checks on a worker thread that events can be kept (enabled, data folder writable) and
-    // calls `done` there with the result.
+    // Checks on the client's one check thread that events can be kept (enabled, data folder
+    // writable) and calls `done` there with the result. Checks run in the order asked for.
     void checkPrerequisites(std::function<void(Status)> done);
     // Tests: the status every later check reports; nullopt checks for real again.
     void forceStatus(std::optional<Status> status);
@@ -98,8 +98,16 @@ private:
     std::filesystem::path sink_;
     std::thread writer_;
 
+    void checkerLoop();
+
+    // One check thread for the client's life, however many scenes ask.
     std::mutex checksMutex_;
-    std::vector<std::thread> checks_;
+    std::condition_variable checksWake_;
+    std::condition_variable checksDone_;
+    std::deque<std::function<void(Status)>> checkQueue_;
+    bool checking_ = false;
+    bool checksStopping_ = false;
+    std::thread checker_;
 };
 
 // One engine's analytics client; its threads finish with the engine.

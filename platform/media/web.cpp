@@ -78,8 +78,12 @@ bool validAuthority(std::string_view authority) {
         host = authority.substr(0, colon);
         std::string_view port = authority.substr(colon + 1);
         if (port.empty() || port.size() > 5) return false;
-        for (char c : port)
+        unsigned number = 0;
+        for (char c : port) {
             if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+            number = number * 10 + static_cast<unsigned>(c - '0');
+        }
+        if (number == 0 || number > 65535) return false;  // no such port
     }
     if (host.empty() || host.size() > 253) return false;
     std::size_t start = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +128,89 @@ bool contentError(int rc) {
     }
 }
 
+std::uint32_t bigEndian(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+std::uintmax_t fileSize(const fs::path& p) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(p, ec);
+    return ec ? 0 : size;
+}
+
+// Why the bytes at `path` cannot be a whole SQLite file, or "" when they may be one. SQLite
+// reads a page cut short as zeros and finds nothing wrong with it, so a torn copy or a file
+// cut by a full disk would load with wrong values. An empty file is a new database: that is
+// what the store and SQLite create before the first table.
+std::string shapeProblem(const fs::path& path) {
+    const std::uintmax_t size = fileSize(path);
+    if (size == 0) return {};
+    constexpr std::size_t kHeader = 100;
+    if (size < kHeader) {
+        return std::to_string(size) + (size == 1 ? " byte" : " bytes") +
+               ", too short for a database";
+    }
+    unsigned char header[kHeader];
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};  // SQLite will say why it cannot open it
+    const ssize_t got = ::pread(fd, header, kHeader, 0);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(kHeader)) return {};
+    if (std::memcmp(header, "SQLite format 3", 16) != 0) return "not an SQLite database";
+    std::uint32_t pageSize = bigEndian(header + 16, 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || !std::has_single_bit(pageSize)) {
+        return "page size " + std::to_string(pageSize) + " in the header";
+    }
+    if (size % pageSize != 0) {
+        return std::to_string(size) + " bytes is not a whole number of " +
+               std::to_string(pageSize) + "-byte pages: the file was cut short";
+    }
+    // The page count is valid when the version-valid-for number matches the change counter.
+    const std::uint32_t pages = bigEndian(header + 28, 4);
+    const bool countValid = pages > 0 && bigEndian(header + 92, 4) == bigEndian(header + 24, 4);
+    // Mid-checkpoint the pages still missing here are in the write-ahead log beside it.
+    const bool walBeside = fileSize(path.string() + "-wal") > 0;
+    if (countValid && !walBeside && size < std::uintmax_t{pages} * pageSize) {
+        return "the header counts " + std::to_string(pages) + " pages, the file holds " +
+               std::to_string(size / pageSize) + ": the file was cut short";
+    }
+    return {};
+}
+
+// A file URI for SQLite: everything but unreserved characters and '/' percent-encoded.
+std::string fileUri(const fs::path& p, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : p.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// Why progress cannot be written at `file` (a read-only folder or file), or "".
+std::string writeProblem(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (const fs::path& p : {folder, file}) {
+        if (::access(p.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+            return std::string(p == folder ? "the data folder " : "the file ") + inQuotes(p) +
+                   " is read-only (" + std::strerror(errno) + ")";
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 struct Store::Impl {
@@ -142,6 +226,8 @@ struct Store::Impl {
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
     bool saveFailing = false;
+    // Why this session's progress cannot be written, when the file was loaded read-only.
+    std::string readOnlyReason;
 
     ~Impl() { close(); }
 
@@ -265,9 +351,16 @@ struct Store::Impl {
 
     // Opens the file at `path`, which exists. Nothing is written to it until it has been read
     // in full and found to be ours, so a file we reject leaves with the bytes it came with.
-    OpenResult open() {
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-        int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    // Read-only, it only reads: the store then lives in memory.
+    OpenResult open(bool readOnly = false) {
+        if (std::string shape = shapeProblem(path); !shape.empty()) {
+            return {OpenStatus::Unreadable, shape};
+        }
+        int rc = readOnly ? openReadOnly()
+                          : sqlite3_open_v2(
+                                path.c_str(), &db,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                                nullptr);
         if (rc != SQLITE_OK) return fail(rc, "opening");
         // Closing the last connection to a WAL file checkpoints it into the main file; a file
         // we may still move aside must keep its bytes.
@@ -300,6 +393,10 @@ struct Store::Impl {
             if (OpenResult r = load(loaded); r.status != OpenStatus::Ok) return r;
             // Needs the key to be the primary key, so this also checks the table's shape.
             if ((rc = prepare(kUpsertSql, &upsert)) != SQLITE_OK) return fail(rc, "schema");
+        }
+        if (readOnly) {
+            values = std::move(loaded);
+            return {OpenStatus::Ok, {}};
         }
 
         // From here on the file is ours and may be written; a failure now is not the file's
@@ -337,6 +434,17 @@ struct Store::Impl {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         values = std::move(loaded);
         return {OpenStatus::Ok, {}};
+    }
+
+    // A read-only folder cannot hold the lock files: with no log to replay, the file is read
+    // as it stands.
+    int openReadOnly() {
+        const bool walBeside = pathExists(path.string() + "-wal");
+        const std::string uri = fileUri(path, walBeside ? "mode=ro" : "immutable=1");
+        return sqlite3_open_v2(
+            uri.c_str(), &db,
+            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+            nullptr);
     }
 
     // Moves the file (and its journal side files) to a free name that says it was unreadable.
@@ -398,13 +506,23 @@ struct Store::Impl {
 
     void openAtPath() {
         if (std::string problem = prepareFile(); !problem.empty()) {
-            Log::error("progress store: " + problem + "; progress stays in memory this session");
+            Log::error("progress store: " + problem +
+                       "; progress cannot be saved this session and stays in memory");
             return;
         }
         OpenResult result{OpenStatus::Unreadable, "not a regular file"};
         std::error_code ec;
-        if (fs::is_regular_file(path, ec)) result = open();
-        if (result.status == OpenStatus::Ok) return;
+        if (fs::is_regular_file(path, ec)) {
+            readOnlyReason = writeProblem(path);
+            result = open(!readOnlyReason.empty());
+        }
+        if (result.status == OpenStatus::Ok) {
+            if (readOnlyReason.empty()) return;
+            close();
+            Log::error("progress store: " + readOnlyReason + ": the saved progress is loaded, " +
+                       "but progress cannot be saved this session and stays in memory");
+            return;
+        }
         close();
         if (result.status == OpenStatus::Failed) {
             Log::error("progress store: cannot use " + inQuotes(path) + " (" + result.reason +
@@ -420,6 +538,7 @@ struct Store::Impl {
                        "); the file is left as it is and progress stays in memory this session");
             return;
         }
+        readOnlyReason.clear();
         Log::error("progress store: " + inQuotes(path) + " is unreadable (" + result.reason +
                    "); moved it to " + inQuotes(*movedAside) + " and starting from an empty store");
         if (sideFileLeft) {
@@ -460,7 +579,9 @@ struct Store::Impl {
             return true;
         }
         if (!db) {
-            reportSaveFailure("the file could not be opened; progress stays in memory");
+            reportSaveFailure(readOnlyReason.empty()
+                                  ? "the file could not be opened; progress stays in memory"
+                                  : readOnlyReason + "; progress stays in memory");
             return false;
         }
         int rc = sqlite3_step(begin);

@@ -31,8 +31,11 @@ public:
     // An in-memory store with no file: save() only clears the dirty set.
     Store();
     // Opens (or creates, owner-only) the SQLite file at `path`, creating its folder. A file
-    // that cannot be opened or read is moved aside under a name that says so, the error is
-    // logged with both paths, and the store starts empty. Never throws for a bad file.
+    // that cannot be read whole (not a database, cut short, another schema) is moved aside
+    // under a name that says so, the error is logged with both paths, and the store starts
+    // empty; an empty file is a new store. A file or folder that cannot be written is loaded
+    // read-only: play goes on in memory and the log says progress cannot be saved, and why.
+    // Never throws for a bad file.
     explicit Store(const std::filesystem::path& path);
     ~Store();
     Store(const Store&) = delete;

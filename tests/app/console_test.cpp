@@ -151,6 +151,45 @@ TEST_F(ConsoleTest, CommentsAndBlanksAreSkippedAndBadLinesDoNotStopTheScript) {
     EXPECT_EQ(result.errors, 4);
 }
 
+// Stored texts come from outside: a key or value with a line break or an escape sequence
+// must not print a line of its own (a forged "error: ..." the exit status would not count).
+TEST_F(ConsoleTest, ControlCharactersInAnythingPrintedAreEscaped) {
+    Store& store = Store::current();
+    store.setString("evil\nerror: forged", "a\rb\tc\x1b[2J\x7f");
+    store.setInt(std::string("nul\0key", 7), 1);
+    std::istringstream in("store keys\nstore get evil\nerror: forged\nstore get x\x01y\n");
+    std::ostringstream out;
+    ScriptResult result = runScript(console, in, out);
+    EXPECT_EQ(out.str(),
+              "evil\\nerror: forged string a\\rb\\tc\\x1b[2J\\x7f\n"
+              "nul\\x00key int 1\n"
+              "error: no key evil (give a type to read its default)\n"
+              "error: unknown command \"error:\" (try help)\n"
+              "error: no key x\\x01y (give a type to read its default)\n");
+    EXPECT_EQ(result.errors, 3);
+}
+
+// A line with no end (a pipe that never sends a newline, /dev/zero) is refused once it
+// passes the limit, and the lines after it still run.
+TEST_F(ConsoleTest, ALineOverTheLimitIsRefusedAndTheRestRuns) {
+    const std::string atLimit = "echo " + std::string(kMaxLineBytes - 5, 'x');
+    std::istringstream in("echo a\n" + std::string(kMaxLineBytes + 1, 'y') + "\n" + atLimit + "\n" +
+                          std::string(3 * kMaxLineBytes, '\0') + "\necho b\n" +
+                          std::string(kMaxLineBytes + 7, 'z'));
+    std::ostringstream out;
+    ScriptResult result = runScript(console, in, out);
+    EXPECT_EQ(out.str(),
+              "a\n"
+              "error: line 2 is longer than 65536 bytes; skipped\n" +
+                  std::string(kMaxLineBytes - 5, 'x') +
+                  "\n"
+                  "error: line 4 is longer than 65536 bytes; skipped\n"
+                  "b\n"
+                  "error: line 6 is longer than 65536 bytes; skipped\n");
+    EXPECT_EQ(result.commands, 6);
+    EXPECT_EQ(result.errors, 3);
+}
+
 TEST_F(ConsoleTest, QuitEndsTheScript) {
     std::istringstream in("echo a\nquit\necho b\n");
     std::ostringstream out;

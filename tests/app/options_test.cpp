@@ -42,6 +42,9 @@ TEST(CommandLine, RejectsBadValuesWithAMessage) {
         {"--what"},
         // A screenshot needs the window.
         {"--screenshot", "shot.png", "--headless"},
+        // An option where a value belongs is not taken as the value.
+        {"--screenshot", "--headless"},
+        {"--exec", "--headless"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(parseOptions(args).error, "")

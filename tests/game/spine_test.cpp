@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "content/modes/story/missions.h"
 #include "platform/kit/hooks.h"
 #include "platform/kit/hud/damage_indicator.h"
@@ -45,6 +51,7 @@ TEST_F(Spine, FirstFrameShowsTheStoredModeContent) {
         {0, 0, 4, 2, false, false, false, -1, ""},
         {1, 0, kMissions + 1, 1, true, true, false, 0, "Level: 1"},  // right after the last
         {1, 0, 0, 0, true, true, false, 0, "Level: 0"},
+        {1, 0, INT32_MIN, 0, true, true, false, 0, "Level: 0"},
     };
     for (const Case& c : cases) {
         GameplayFixture f;
@@ -189,6 +196,77 @@ TEST_F(Spine, CoinsAreNeverLostWithoutAWalletOrAController) {
     e.getComponent<sl::EnemyDamage>()->applyDamage({.amount = 500, .byPlayer = true});
     EXPECT_EQ(store().getInt("Kills"), 1);
     EXPECT_EQ(store().getInt("HightScore"), 140);
+}
+
+// Every counter the game adds to stops at the int32 limits; a wallet never wraps to a debt.
+TEST(Counters, StopAtTheInt32Limits) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::int32_t>> before;
+        std::function<void(GameplayFixture&)> act;
+        std::vector<std::pair<const char*, std::int32_t>> after;
+    };
+    auto killOne = [](GameplayFixture& f) {
+        f.engine.instantiate(enemyTemplate("Rifleman"), {}, {});
+        f.kill(1);
+    };
+    const Case cases[] = {
+        {"a kill at the top of every counter",
+         {{"Kills", INT32_MAX}, {"Present_NPCs", INT32_MIN}, {"HightScore", INT32_MAX}},
+         killOne,
+         {{"Kills", INT32_MAX}, {"Present_NPCs", INT32_MIN}, {"HightScore", INT32_MAX}}},
+        {"a kill just below the top of the wallet",
+         {{"Kills", 4}, {"HightScore", INT32_MAX - 10}},
+         killOne,
+         {{"Kills", 5}, {"HightScore", INT32_MAX}}},
+        {"a head shot at the top",
+         {{"HeadShot", INT32_MAX}},
+         [](GameplayFixture& f) { sl::kitHooks().headShot(f.engine.createObject("Head")); },
+         {{"HeadShot", INT32_MAX}}},
+        {"a reward into a full wallet",
+         {{"HightScore", INT32_MAX}},
+         [](GameplayFixture& f) { f.wallet->AddScore(1500); },
+         {{"HightScore", INT32_MAX}}},
+        {"a payment out of the deepest debt",
+         {{"HightScore", INT32_MIN}},
+         [](GameplayFixture& f) { f.wallet->MinusScore(100); },
+         {{"HightScore", INT32_MIN}}},
+        {"a reward with no wallet in the scene",
+         {{"HightScore", INT32_MAX - 1}},
+         [](GameplayFixture& f) {
+             f.engine.destroy(f.wallet->object());
+             f.engine.frame(kFrame);
+             Score::Pay(50);
+         },
+         {{"HightScore", INT32_MAX}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameplayFixture f;
+        for (auto [key, value] : c.before)
+            f.store().setInt(key, value);
+        f.buildManager();
+        f.engine.frame(kFrame);
+        c.act(f);
+        for (auto [key, value] : c.after)
+            EXPECT_EQ(f.store().getInt(key), value) << key;
+        if (Score* wallet = Score::Instance()) {
+            EXPECT_EQ(wallet->scoreText->text, std::to_string(f.store().getInt("HightScore")));
+        }
+    }
+}
+
+// A reward paid in the same frame the wallet is created (a kill, the daily reward) comes
+// before the wallet's first frame; that frame must not take the stored balance back.
+TEST_F(Spine, CoinsPaidBeforeTheWalletsFirstFrameAreKept) {
+    store().setInt("HightScore", 1000);
+    buildManager();
+    Score::Pay(50);
+    manager->AddScore();
+    engine.frame(kFrame);
+    EXPECT_EQ(store().getInt("HightScore"), 1100);
+    EXPECT_EQ(wallet->score, 1100);
+    EXPECT_EQ(wallet->scoreText->text, "1100");
 }
 
 TEST_F(Spine, WalletFollowsTheSceneAndCarriesTheBalance) {

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "platform/kit/enemies/simple_enemy_gun.h"
 #include "platform/kit/navigation/nav_baker.h"
@@ -75,6 +77,27 @@ TEST_F(Navigation, NoWayThroughAClosedRoomAndTheSameQuestionIsAnsweredFromTheCac
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(grid.stats().searches, searches);
     EXPECT_EQ(first.size(), second.size());
+}
+
+// A target flung off the map (a console teleport, a physics blow-up) has no cell: no path,
+// no walkable line, and no float-to-int conversion out of range on the way.
+TEST_F(Navigation, APointFarOffTheGridOrNotANumberHasNoWayToIt) {
+    floor();
+    block("Wall", {3, 1.5f, 0}, {0.5f, 3, 4});  // a body so far out it is clamped to the edge
+    block("Flung", {3e38f, 1.5f, -3e38f}, {1, 3, 1});
+    NavGrid& grid = bake();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vec3 home{0, 0, 0};
+    for (Vec3 far : {Vec3{3e38f, 0, -3e38f}, Vec3{inf, 0, 0}, Vec3{0, 0, -inf}, Vec3{nan, 0, 0},
+                     Vec3{-1e30f, 0, 1e30f}}) {
+        SCOPED_TRACE(std::to_string(far.x) + " " + std::to_string(far.z));
+        EXPECT_FALSE(grid.walkable(far, kRadius));
+        EXPECT_TRUE(grid.findPath(home, far, kRadius).empty());
+        EXPECT_TRUE(grid.findPath(far, home, kRadius).empty());
+        EXPECT_FALSE(grid.lineWalkable(home, far, kRadius));
+    }
+    EXPECT_FALSE(grid.findPath({-5, 0, -5}, {5, 0, 5}, kRadius).empty());
 }
 
 TEST_F(Navigation, AZombieThatSeesThePlayerOverCoverRunsRoundItAndAttacks) {

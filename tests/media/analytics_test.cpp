@@ -4,8 +4,10 @@
 
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +77,39 @@ TEST_F(Analytics, DisabledEventsAreDroppedAndNamesAreKeptExactly) {
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(nlohmann::json::parse(written[0]).at("name"), "Unlock All Cars");
     EXPECT_EQ(nlohmann::json::parse(written[1]).at("name"), "say \"hi\"\n");
+}
+
+// A crash mid-write leaves half a line; the next event must not be glued to it.
+TEST_F(Analytics, AnEventAfterATornLineStartsALineOfItsOwn) {
+    std::ofstream(sink, std::ios::binary) << "{\"name\":\"Pause_Button\",\"ti";
+    client.logEvent("Resume_Button");
+    client.flush();
+    client.logEvent("OnGun");
+    client.flush();
+    const auto written = lines(sink);
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0], "{\"name\":\"Pause_Button\",\"ti");
+    EXPECT_EQ(nlohmann::json::parse(written[1]).at("name"), "Resume_Button");
+    EXPECT_EQ(nlohmann::json::parse(written[2]).at("name"), "OnGun");
+}
+
+// The start scene asks on every return to the menu: one thread serves every check, instead of
+// a thread (and its stack) kept per check until exit.
+TEST_F(Analytics, EveryCheckRunsOnTheOneCheckThread) {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    int handled = 0;
+    for (int i = 0; i < 50; ++i) {
+        client.checkPrerequisites([&](Status) {
+            std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+            ++handled;
+        });
+    }
+    client.waitForChecks();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(handled, 50);
+    EXPECT_EQ(threads.size(), 1u);
 }
 
 struct CheckCase {

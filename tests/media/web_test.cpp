@@ -56,6 +56,10 @@ TEST_F(WebOpen, RefusesAnythingButAPlainWebAddress) {
         "https://-flag.example.com/",
         "https://exa_mple.com/",
         "https://example.com:port/",
+        "https://example.com:0/",
+        "https://example.com:00000/",
+        "https://example.com:65536/",
+        "https://example.com:99999/",
         "https://example.com/caf\xc3\xa9",
     };
     Application::setHeadless(false);  // would really launch, were it accepted
@@ -72,6 +76,7 @@ const char* const kAccepted[] = {
     "https://play.google.com/store/apps/details?id=com.example.game&hl=en",
     "http://example.com/privacy-policy.html",
     "https://example.com:8443/path/page_2?a=1&b=two+words#top",
+    "https://example.com:65535/",
     "HTTPS://Example.COM/%E2%9C%93",
 };
 

@@ -473,12 +473,12 @@ std::string garbage(std::size_t size, unsigned seed) {
 }
 
 struct UnreadableCase {
-    const char* name;
+    std::string name;
     std::function<void(const fs::path&)> make;
 };
 
 std::vector<UnreadableCase> unreadableCases() {
-    return {
+    std::vector<UnreadableCase> cases = {
         {"garbage bytes", [](const fs::path& p) { writeBytes(p, garbage(8192, 1)); }},
         {"a text file", [](const fs::path& p) { writeBytes(p, "level=3\nscore=120\n"); }},
         {"another program's database",
@@ -527,7 +527,28 @@ std::vector<UnreadableCase> unreadableCases() {
              bytes.replace(2 * 4096 + 8, 600, garbage(600, 2));
              writeBytes(p, bytes);
          }},
+        {"one byte", [](const fs::path& p) { writeBytes(p, "x"); }},
+        {"a database header and nothing else",
+         [](const fs::path& p) {
+             makeStoreFile(p);
+             writeBytes(p, readBytes(p).substr(0, 100));
+         }},
+        {"the last whole page missing",
+         [](const fs::path& p) {
+             makeStoreFile(p, 300);
+             const std::string bytes = readBytes(p);
+             ASSERT_GT(bytes.size(), 2 * 4096u);
+             writeBytes(p, bytes.substr(0, bytes.size() - 4096));
+         }},
     };
+    // A torn copy: the end of the last page, where the first rows live, reads back as zeros.
+    for (int cut = 1; cut <= 12; ++cut) {
+        cases.push_back({"cut by " + std::to_string(cut) + " bytes", [cut](const fs::path& p) {
+                             makeStoreFile(p);
+                             fs::resize_file(p, fs::file_size(p) - std::uintmax_t(cut));
+                         }});
+    }
+    return cases;
 }
 
 // The Error line naming both paths, if there is one.
@@ -570,6 +591,109 @@ TEST(StoreUnreadable, TheFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
         EXPECT_FALSE(reopened.movedAside());
         EXPECT_EQ(reopened.getInt("after"), 1);
         EXPECT_EQ(mode(file), 0600u);
+    }
+}
+
+// What a file that is not a usable progress database must give.
+TEST(StoreBrokenFile, AnEmptyFileIsANewStoreAndAFolderIsMovedAsideWhole) {
+    {
+        SCOPED_TRACE("zero length: what SQLite and the store create for a new database");
+        TempDir dir;
+        writeBytes(dir.file(), "");
+        {
+            Store store(dir.file());
+            EXPECT_FALSE(store.movedAside());
+            EXPECT_TRUE(store.entries().empty());
+            store.setInt("after", 1);
+            EXPECT_TRUE(store.save());
+        }
+        EXPECT_EQ(Store(dir.file()).getInt("after"), 1);
+    }
+    {
+        SCOPED_TRACE("a folder in its place");
+        TempDir dir;
+        fs::create_directory(dir.file());
+        writeBytes(dir.file() / "inside", "kept");
+        Log::clear();
+        {
+            Store store(dir.file());
+            ASSERT_TRUE(store.movedAside());
+            EXPECT_EQ(readBytes(*store.movedAside() / "inside"), "kept");
+            EXPECT_TRUE(loggedBothPaths(dir.file(), *store.movedAside()));
+            store.setInt("after", 1);
+            EXPECT_TRUE(store.save());
+        }
+        EXPECT_EQ(Store(dir.file()).getInt("after"), 1);
+    }
+}
+
+// Runs `body` where `dir` and `file` are read-only. Root writes anywhere, so as root the body
+// runs in a child process as the unprivileged "nobody". Returns what `body` found wrong.
+std::string withoutWriteAccess(const fs::path& dir, const fs::path& file, bool folderToo,
+                               const std::function<std::string()>& body) {
+    fs::permissions(file, fs::perms(0444));
+    if (folderToo) fs::permissions(dir, fs::perms(0555));
+    std::string problems;
+    if (::geteuid() != 0) {
+        problems = body();
+    } else {
+        int channel[2];
+        if (::pipe(channel) != 0) return "no pipe";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            std::string found = "cannot drop root";
+            if (::setgid(65534) == 0 && ::setuid(65534) == 0) found = body();
+            (void)!::write(channel[1], found.data(), found.size());
+            ::_exit(0);
+        }
+        ::close(channel[1]);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0)
+            problems.append(buffer, std::size_t(n));
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status)) problems += " (the child did not exit)";
+    }
+    fs::permissions(dir, fs::perms(0755));
+    fs::permissions(file, fs::perms(0600));
+    return problems;
+}
+
+TEST(StoreReadOnly, TheSavedProgressLoadsAndTheLogSaysItCannotBeSaved) {
+    for (bool folderToo : {true, false}) {
+        SCOPED_TRACE(folderToo ? "a read-only data folder" : "a read-only file");
+        TempDir dir;
+        const fs::path file = dir.file();
+        {
+            Store store(file);
+            store.setInt("HightScore", 1234);
+            store.setString("MODE", "Slum Street");
+            ASSERT_TRUE(store.save());
+        }
+        fs::permissions(dir.path(), fs::perms(0755));
+        const std::string original = readBytes(file);
+        const std::string problems = withoutWriteAccess(dir.path(), file, folderToo, [&] {
+            std::string found;
+            Log::clear();
+            Store store(file);
+            if (store.movedAside()) found += "moved aside; ";
+            if (store.getInt("HightScore") != 1234) found += "balance not loaded; ";
+            if (store.getString("MODE") != "Slum Street") found += "string not loaded; ";
+            if (!Log::contains("cannot be saved", LogLevel::Error)) found += "no clear line; ";
+            if (!Log::contains("read-only", LogLevel::Error)) found += "no reason; ";
+            if (Log::contains("readonly database")) found += "SQLite's words leaked; ";
+            store.setInt("HightScore", 99);
+            if (store.save()) found += "a save reported success; ";
+            if (store.getInt("HightScore") != 99) found += "play does not go on in memory; ";
+            return found;
+        });
+        EXPECT_EQ(problems, "");
+        EXPECT_EQ(readBytes(file), original);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(Store(file).getInt("HightScore"), 1234);
     }
 }
 

@@ -95,6 +95,19 @@ void NavGrid::bakeLevel(const Settings& settings) {
     bake(s);
 }
 
+namespace {
+
+// The cell along one axis for an offset in cells, held to 0..cells-1 before it becomes an int:
+// a body flung to infinity (or NaN) must not make the conversion undefined.
+int clampedCell(float offsetInCells, int cells) {
+    const float cell = std::floor(offsetInCells);
+    if (!(cell >= 0.0f)) return 0;
+    if (cell >= static_cast<float>(cells - 1)) return cells - 1;
+    return static_cast<int>(cell);
+}
+
+}  // namespace
+
 void NavGrid::bake(const Settings& settings) {
     clear();
     settings_ = settings;
@@ -128,14 +141,10 @@ void NavGrid::markObstacles() {
         if (hi.y <= floor + settings_.stepHeight || lo.y >= floor + settings_.agentHeight) continue;
         const auto* box = dynamic_cast<const BoxCollider*>(c);
         const bool exact = !box || axisAligned(box->transform().rotation());
-        const int x0 =
-            std::clamp(static_cast<int>(std::floor((lo.x - settings_.min.x) / cs)), 0, width_ - 1);
-        const int x1 =
-            std::clamp(static_cast<int>(std::floor((hi.x - settings_.min.x) / cs)), 0, width_ - 1);
-        const int z0 =
-            std::clamp(static_cast<int>(std::floor((lo.z - settings_.min.z) / cs)), 0, depth_ - 1);
-        const int z1 =
-            std::clamp(static_cast<int>(std::floor((hi.z - settings_.min.z) / cs)), 0, depth_ - 1);
+        const int x0 = clampedCell((lo.x - settings_.min.x) / cs, width_);
+        const int x1 = clampedCell((hi.x - settings_.min.x) / cs, width_);
+        const int z0 = clampedCell((lo.z - settings_.min.z) / cs, depth_);
+        const int z1 = clampedCell((hi.z - settings_.min.z) / cs, depth_);
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
                 const float cx0 = settings_.min.x + x * cs, cz0 = settings_.min.z + z * cs;
@@ -190,10 +199,14 @@ void NavGrid::computeClearance() {
 int NavGrid::cellOf(Vec3 p) const {
     if (!baked()) return -1;
     const float cs = settings_.cellSize;
-    const int x = static_cast<int>(std::floor((p.x - settings_.min.x) / cs));
-    const int z = static_cast<int>(std::floor((p.z - settings_.min.z) / cs));
-    if (x < 0 || z < 0 || x >= width_ || z >= depth_) return -1;
-    return z * width_ + x;
+    // Checked as floats: a point far off the grid (or NaN) has no int cell.
+    const float fx = std::floor((p.x - settings_.min.x) / cs);
+    const float fz = std::floor((p.z - settings_.min.z) / cs);
+    if (!(fx >= 0.0f && fz >= 0.0f && fx < static_cast<float>(width_) &&
+          fz < static_cast<float>(depth_))) {
+        return -1;
+    }
+    return static_cast<int>(fz) * width_ + static_cast<int>(fx);
 }
 
 Vec3 NavGrid::centreOf(int cell) const {
@@ -221,7 +234,10 @@ bool NavGrid::lineWalkable(Vec3 a, Vec3 b, float radius) const {
     const float dx = b.x - a.x, dz = b.z - a.z;
     const float length = std::sqrt(dx * dx + dz * dz);
     const float step = settings_.cellSize * 0.5f;
-    const int steps = std::max(1, static_cast<int>(std::ceil(length / step)));
+    // A line longer than the grid's diagonal has an end off the grid, which is not walkable.
+    const float samples = std::ceil(length / step);
+    if (!(samples <= 2.0f * static_cast<float>(width_ + depth_) + 2.0f)) return false;
+    const int steps = std::max(1, static_cast<int>(samples));
     int last = -2;
     for (int i = 0; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,28 @@ TEST_F(SceneFlow, TheLoadingBarFillsFrameByFrameUntilTheGameplaySceneTakesOver) 
     EXPECT_EQ(engine.activeSceneName(), "Gameplay");
     EXPECT_EQ(labels, (std::vector<std::string>{"0%", "50%", "100%"}));
     EXPECT_FLOAT_EQ(lastFill, 1.0f);  // full before the switch
+}
+
+// Play starts the load and shows the loading panel, whose loader starts on the next frame:
+// one Play, one load, and the load Play started is the one that finishes.
+TEST(LoadingPanel, FollowsTheLoadPlayStartedInsteadOfStartingAnother) {
+    sl::Engine engine;
+    int builds = 0;
+    engine.scenes().add(0, "WeaponSelect", [](sl::Scene&) {});
+    engine.scenes().add(1, "Gameplay", [&builds](sl::Scene&) { ++builds; });
+    engine.loadSceneNow(0);
+    engine.setLoadFrames(3);
+    sl::SceneObject& panel = engine.createObject("loading_Panel");
+    panel.setActive(false);
+    panel.addComponent<LevelLoading>().loadingScreen = &panel;
+
+    panel.setActive(true);
+    const std::shared_ptr<sl::SceneLoad> play = engine.loadScene(1);
+    for (int i = 0; i < 30 && engine.activeSceneName() != "Gameplay"; ++i)
+        engine.frame(kFrame);
+    EXPECT_EQ(engine.activeSceneName(), "Gameplay");
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(play->isDone());
 }
 
 TEST_F(SceneFlow, AnUnknownSceneIsReportedAndTheLoadingScreenStaysDown) {
