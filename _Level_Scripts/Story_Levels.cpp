@@ -1,6 +1,7 @@
 #include "_Level_Scripts/Story_Levels.h"
 
 #include "_Scripts/GameManager.h"
+#include "_Scripts/MissionProgress.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -18,8 +19,6 @@ void Story_Levels::created() {
 
 void Story_Levels::firstFrame() {
     sl::Store& store = sl::Store::current();
-    // The label shows the number as stored, before seeding and wrapping.
-    if (level) level->text = "Level:" + std::to_string(store.getInt("Level_Number"));
     if (!store.hasKey("Level_Number")) store.setInt("Level_Number", 1);
     store.setInt("HeadShot", 0);
     store.setInt("Kills", 0);
@@ -29,7 +28,10 @@ void Story_Levels::firstFrame() {
     int stored = store.getInt("Level_Number");
     if (stored > kMissions || stored < 1) store.setInt("Level_Number", 1);
     if (Objective_Box) Objective_Box->setActive(true);
-    startMission(store.getInt("Level_Number"));
+    // The label names the mission that plays: after seeding and wrapping, never 0 or 11.
+    const int mission = store.getInt("Level_Number");
+    if (level) level->text = "Level:" + std::to_string(mission);
+    startMission(mission);
 }
 
 void Story_Levels::chooseEnemyTemplates() {
@@ -76,6 +78,7 @@ sl::Routine Story_Levels::Completed() {
     co_await sl::wait(kBannerTime);
     sl::Store& store = sl::Store::current();
     store.setInt("Level_Number", store.getInt("Level_Number") + 1);
+    progress::reachMission(store.getInt("Level_Number"));
     GameManager::instance->Game_Complete();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "_Scripts/MissionProgress.h"
 #include "_Scripts/Score.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -53,8 +54,10 @@ void WeaponSwitch::firstFrame() {
 
 void WeaponSwitch::unlockLevels() {
     // Buttons 0 up to the furthest mission reached; a number below 0 still leaves the first
-    // mission open, and one past the last button opens them all.
-    const int reached = std::max(sl::Store::current().getInt("Level_Number"), 0);
+    // mission open, and one past the last button opens them all. A save from before the kept
+    // frontier keeps what its "Level_Number" had opened.
+    const int reached = progress::missionReached();
+    progress::reachMission(reached);
     const std::size_t count = std::min(static_cast<std::size_t>(reached) + 1, Levels.size());
     for (std::size_t i = 0; i < count; ++i) {
         sl::SceneObject* level = Levels[i].get();

@@ -55,16 +55,14 @@ TEST_F(Story, MissionOneFromTheFirstFrameToTheCompletePanel) {
 }
 
 TEST_F(Story, DirectorStartsTheStoredMission) {
+    // The label names the mission that plays, whatever was stored.
     struct Case {
         int stored;  // 0: no key
         const char* label;
         int mission;
     };
-    const Case cases[] = {{3, "Level:3", 3},
-                          {0, "Level:0", 1},
-                          {11, "Level:11", 1},
-                          {-4, "Level:-4", 1},
-                          {10, "Level:10", 10}};
+    const Case cases[] = {{3, "Level:3", 3},  {0, "Level:1", 1},          {11, "Level:1", 1},
+                          {-4, "Level:1", 1}, {2147483647, "Level:1", 1}, {10, "Level:10", 10}};
     for (const Case& c : cases) {
         StoryFixture f;
         if (c.stored < 0) f.store().setInt("Level_Number", c.stored);
