@@ -4,6 +4,7 @@
 
 #include "_Scripts/MissionProgress.h"
 #include "_Scripts/Score.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/media/haptics.h"
@@ -49,7 +50,21 @@ void WeaponSwitch::firstFrame() {
     startRoutine(Switch(current), "Switch");
     sl::Store& store = sl::Store::current();
     if (!store.hasKey("currentWeapon")) store.setInt(ownershipKey(0), 1);
+    chooseDefaults();
     unlockLevels();
+}
+
+void WeaponSwitch::chooseDefaults() {
+    // A first launch shows a choice made, so Play always leads somewhere: soldiers, the story.
+    sl::Store& store = sl::Store::current();
+    if (store.getInt(keys::Level_Mode) != 1 && store.getInt(keys::Survival_Mode) != 1) {
+        store.setInt(keys::Level_Mode, 1);
+        store.setInt(keys::Survival_Mode, 0);
+    }
+    if (store.getInt(keys::Zombie_Selected) != 1 && store.getInt(keys::Human_Selected) != 1) {
+        store.setInt(keys::Zombie_Selected, 0);
+        store.setInt(keys::Human_Selected, 1);
+    }
 }
 
 void WeaponSwitch::unlockLevels() {

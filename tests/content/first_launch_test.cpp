@@ -1,0 +1,82 @@
+// A player's first launch: the front end shows a choice made, Play leads to a mission, and no
+// map lets the player fall for ever.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/components/ChoiceHighlight.h"
+#include "platform/kit/player/player_movement.h"
+#include "platform/ui/image.h"
+#include "tests/content/content_fixture.h"
+
+namespace sl::content::test {
+namespace {
+
+bool lit(ContentFixture& f, const std::string& path) {
+    SceneObject* o = f.find(path);
+    auto* h = o->getComponent<ChoiceHighlight>();
+    return o->getComponent<Image>()->color == h->chosen;
+}
+
+TEST(FirstLaunch, ShowsSoldiersAndTheStoryChosenAndPlayOpensTheMissions) {
+    ContentFixture f;
+    ASSERT_TRUE(f.engine.loadSceneNow("WeaponSelect"));
+    f.frames(3);
+    EXPECT_TRUE(lit(f, "/Canvas/Human"));
+    EXPECT_TRUE(lit(f, "/Canvas/Story"));
+    EXPECT_FALSE(lit(f, "/Canvas/Zombie"));
+    EXPECT_FALSE(lit(f, "/Canvas/Survival"));
+
+    f.press("/Canvas/Play");
+    f.frames(1);
+    EXPECT_TRUE(f.shown("/Canvas/Level_Panel"));
+    EXPECT_EQ(f.engine.pendingLoad(), nullptr) << "no match without content";
+    f.press("/Canvas/Level_Panel/Card/Mission 1");
+    ASSERT_TRUE(f.runUntil([&] { return f.engine.activeSceneName() == "Gameplay"; }));
+    f.frames(2);
+    EXPECT_TRUE(f.shown("/Level_Mode/Mission 1"));
+    EXPECT_TRUE(f.shown("/Map 1"));
+}
+
+TEST(FloorOfLastResort, AFallOffAnyMapEndsBackAtTheStart) {
+    struct Case {
+        const char* name;
+        int mission;  // 0: no mode stored, a gameplay scene without content
+        Vec3 push;    // where the player is pushed off to, from the start
+    };
+    const Case cases[] = {
+        {"no content at all", 0, {0, 0, 0}},
+        {"off the edge of mission 1", 1, {400, 0, 0}},
+        {"off the edge of mission 10", 10, {0, 0, -400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentFixture f;
+        if (c.mission) {
+            f.store().setInt("Level_Mode", 1);
+            f.store().setInt("Level_Number", c.mission);
+        }
+        ASSERT_TRUE(f.engine.loadSceneNow(1));
+        f.frames(2);
+        SceneObject& player = *f.find("/Player");
+        const Vec3 start = player.transform().position();
+        player.transform().setPosition(start + c.push);
+        float lowest = start.y;
+        bool back = false;
+        for (int i = 0; i < 60 * 20 && !back; ++i) {
+            f.frames(1);
+            const Vec3 at = player.transform().position();
+            lowest = std::min(lowest, at.y);
+            back = lowest < start.y - 5 && distance(at, start) < 0.5f;
+        }
+        EXPECT_TRUE(back) << "lowest " << lowest;
+        EXPECT_GT(lowest, player.getComponent<PlayerMovement>()->floorOfLastResort - 5);
+        if (c.mission == 0) continue;  // nothing to stand on: it falls again, and comes back
+        f.frames(30);
+        EXPECT_LT(distance(player.transform().position(), start), 1.0f) << "and stays there";
+    }
+}
+
+}  // namespace
+}  // namespace sl::content::test
