@@ -29,6 +29,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_panel.h"
 #include "platform/ui/widget.h"
 
 namespace sl::content {
@@ -247,6 +248,7 @@ SceneObject& modal(SceneObject& canvas, const char* name, const char* title, uns
     Text& t = ui::label(card.object(), "Title", title, a::kTop, {0, -56}, {520, 70}, 48,
                         Text::Align::Center, Color::hex(colour));
     t.bold = true;
+    back.object().addComponent<PointerPanel>();
     back.object().setActive(false);
     return card.object();
 }
@@ -293,6 +295,7 @@ void buildPanels(GameplayHud& out, SceneObject& canvas, GameManager& manager) {
     Text& t =
         ui::label(loading.object(), "Caption", "LOADING...", a::kCentre, {0, 0}, {600, 80}, 48);
     t.bold = true;
+    loading.object().addComponent<PointerPanel>();
     loading.object().setActive(false);
     out.loadingSplash = &loading.object();
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
+#include "platform/kit/kit_scene.h"
+#include "platform/ui/pointer_panel.h"
 #include "platform/ui/widget_input.h"
 
 namespace sl::desktop {
@@ -22,12 +25,25 @@ constexpr PressedKey kPressedKeys[] = {
 
 }  // namespace
 
+bool worldWantsMouse(const Engine& engine) {
+    return Time::timeScale() > 0 && kitscene::findPlayer(engine) && !PointerPanel::anyShown(engine);
+}
+
 InputRouter::InputRouter() : pads_(std::make_shared<Gamepads>()) {}
 
 void InputRouter::begin(const Frame& frame) {
     frame_ = frame;
     touch_.setScreen(frame.screen);
-    if (!frame.playing || frame.mouseAsFinger) captured_ = false;
+    if (frame.mouseAsFinger) {
+        captured_ = takeBack_ = escaped_ = false;
+    } else if (!frame.playing) {
+        if (captured_ || escaped_) takeBack_ = true;
+        captured_ = escaped_ = false;
+    } else if (takeBack_) {
+        captured_ = true;
+        takeBack_ = false;
+        fire_ = aim_ = false;
+    }
     // Controls that vanish mid-press would leave the stick pushed for good.
     if (!frame.touchControls) touch_.releaseAll();
     if (frame.touchControls) {
@@ -117,6 +133,7 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
     InputActions& a = Input::actions();
     if (code == SDL_SCANCODE_ESCAPE) {
         a.pause = true;
+        escaped_ = captured_;
         captured_ = false;
         return;
     }
@@ -154,6 +171,7 @@ void InputRouter::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
     // A click into the world takes the mouse for looking; it does not fire too.
     if (frame_.playing && !overControl(p)) {
         captured_ = true;
+        escaped_ = false;
         fire_ = aim_ = false;
         leftDown_ = false;
         Input::setPointer(p, false);
@@ -253,7 +271,7 @@ void InputRouter::releaseAll() {
     fingerSlots_.clear();
     touch_.releaseAll();
     mouseLook_ = drag_ = {};
-    captured_ = false;
+    captured_ = escaped_ = takeBack_ = false;
     Input::setPointer(mousePosition_, false);
 }
 

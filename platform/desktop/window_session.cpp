@@ -17,6 +17,7 @@
 #include "platform/media/haptics.h"
 #include "platform/media/input.h"
 #include "platform/store/store.h"
+#include "platform/ui/text.h"
 #include "platform/ui/widget_input.h"
 
 namespace sl::desktop {
@@ -173,7 +174,7 @@ InputRouter::Frame WindowSession::routerFrame(Engine& engine) const {
     SDL_GetWindowSize(window_, &ww, &wh);
     if (ww > 0 && wh > 0) f.pixelsPerPoint = {f.screen.x / ww, f.screen.y / wh};
     f.widgets = &engine.service<WidgetInput>();
-    f.playing = !console_.open() && Time::timeScale() > 0 && kitscene::findPlayer(engine);
+    f.playing = !console_.open() && worldWantsMouse(engine);
     f.touchControls = f.playing && (options_.touch || SDL_GetNumTouchDevices() > 0);
     f.mouseAsFinger = options_.touch;
     return f;
@@ -310,12 +311,22 @@ void WindowSession::draw(Engine& engine) {
     painter_.paint(engine, back, screen);
     hud_.paintDamage(engine, back, screen);
     if (touchControlsShown_) hud_.paintTouch(input_.touch(), back, screen);
+    if (input_.lookHint()) paintLookHint(back, screen);
     console_.draw(screen.x, screen.y);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     if (engine.clock().frameCount % 120 == 0) textures_.collect();
     reportGlErrors();
+}
+
+void WindowSession::paintLookHint(ImDrawList& list, Vec2 screen) const {
+    const float unit = screen.y / 720.0f;
+    const ImVec2 min{screen.x * 0.5f - 150 * unit, screen.y * 0.5f + 70 * unit};
+    const ImVec2 max{screen.x * 0.5f + 150 * unit, screen.y * 0.5f + 116 * unit};
+    list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 150), 8 * unit);
+    painter_.text(list, "click to look", min, max, 26 * unit, true, Color(1, 1, 1, 0.95f),
+                  static_cast<int>(Text::Align::Center));
 }
 
 void WindowSession::reportGlErrors() {

@@ -62,6 +62,7 @@ private:
     void comeBack();
     InputRouter::Frame routerFrame(Engine& engine) const;
     void syncMouseCapture();
+    void paintLookHint(ImDrawList& list, Vec2 screen) const;
     void reportGlErrors();
     void close();
 

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "_Scripts/GameManager.h"
 #include "content/components/ChoiceHighlight.h"
 #include "platform/kit/player/player_movement.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_panel.h"
 #include "tests/content/content_fixture.h"
 
 namespace sl::content::test {
@@ -75,6 +77,28 @@ TEST(FloorOfLastResort, AFallOffAnyMapEndsBackAtTheStart) {
         if (c.mission == 0) continue;  // nothing to stand on: it falls again, and comes back
         f.frames(30);
         EXPECT_LT(distance(player.transform().position(), start), 1.0f) << "and stays there";
+    }
+}
+
+TEST(GameplayPanels, EveryPanelWithButtonsNeedsThePointerAndPlayDoesNot) {
+    using game::GameManager;
+    struct Case {
+        const char* name;
+        void (GameManager::*show)();
+    };
+    const Case cases[] = {{"fail", &GameManager::Game_Fail},
+                          {"complete", &GameManager::Game_Complete},
+                          {"pause", &GameManager::PausedHere},
+                          {"loading", &GameManager::Restart}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentFixture f;
+        f.store().setInt("Level_Mode", 1);
+        ASSERT_TRUE(f.engine.loadSceneNow(1));
+        f.frames(2);
+        EXPECT_FALSE(PointerPanel::anyShown(f.engine)) << "in play the mouse looks";
+        (GameManager::instance.get()->*c.show)();
+        EXPECT_TRUE(PointerPanel::anyShown(f.engine));
     }
 }
 

@@ -9,10 +9,12 @@
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/input_router.h"
 #include "platform/desktop/touch_controls.h"
+#include "platform/kit/player/player_character.h"
 #include "platform/media/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_panel.h"
 #include "platform/ui/widget_input.h"
 
 namespace sl::test {
@@ -176,6 +178,71 @@ TEST_F(RouterTest, AClickIntoTheWorldTakesTheMouseForLooking) {
     settings.playing = false;  // paused: the menu needs the pointer
     frame({});
     EXPECT_FALSE(router.mouseCaptured());
+}
+
+// The end-of-match panels as a new player meets them: the mouse is taken for looking, a panel
+// that needs the pointer frees it so its buttons can be clicked, and play takes it back.
+TEST_F(RouterTest, PanelsThatNeedThePointerFreeItAndPlayTakesItBack) {
+    engine.createObject("Player").addComponent<PlayerCharacter>();
+    SceneObject& panel = engine.createObject("LevelOver", button->object().parent());
+    panel.addComponent<PointerPanel>();
+    SceneObject& again = engine.createObject("Try Again", &panel);
+    again.addComponent<Image>().place({0.5f, 0.5f}, {0, 0}, {400, 72});
+    int retries = 0;
+    again.addComponent<Button>().onClick.add(again, [&] { ++retries; });
+    panel.setActive(false);
+    auto play = [&](std::initializer_list<SDL_Event> events) {
+        settings.playing = desktop::worldWantsMouse(engine);
+        return frame(events);
+    };
+
+    play({});
+    EXPECT_TRUE(router.lookHint()) << "before the first capture the screen says click to look";
+    play({click(640, 200, true), click(640, 200, false)});
+    ASSERT_TRUE(router.mouseCaptured());
+    EXPECT_FALSE(router.lookHint());
+
+    struct Case {
+        const char* name;
+        std::function<void()> stop, resume;
+    };
+    const Case cases[] = {
+        {"a panel is shown", [&] { panel.setActive(true); }, [&] { panel.setActive(false); }},
+        {"the clock stops", [] { Time::setTimeScale(0); }, [] { Time::setTimeScale(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.stop();
+        play({});
+        EXPECT_FALSE(router.mouseCaptured()) << "the cursor is free and shown";
+        c.resume();
+        play({});
+        EXPECT_TRUE(router.mouseCaptured()) << "back in play without a click";
+    }
+
+    // The fail panel's button takes a click; the click neither shoots nor captures.
+    panel.setActive(true);
+    InputActions a = play({click(640, 360, true), click(640, 360, false)});
+    EXPECT_EQ(retries, 1);
+    EXPECT_FALSE(a.fire);
+    EXPECT_FALSE(router.mouseCaptured());
+
+    // Esc into a pause panel, then back: the mouse comes back with play.
+    panel.setActive(false);
+    play({});
+    ASSERT_TRUE(router.mouseCaptured());
+    play({key(SDL_SCANCODE_ESCAPE)});
+    panel.setActive(true);
+    play({});
+    panel.setActive(false);
+    play({});
+    EXPECT_TRUE(router.mouseCaptured());
+
+    // Focus lost: the mouse is let go for good, until the next click.
+    router.releaseAll();
+    play({});
+    EXPECT_FALSE(router.mouseCaptured());
+    EXPECT_TRUE(router.lookHint());
 }
 
 TEST_F(RouterTest, ClicksOnButtonsGoToTheWidgetsNotTheWorld) {
