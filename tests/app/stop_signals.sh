@@ -40,6 +40,12 @@ for signal in TERM INT; do
         done
         stopped "$pid" "$signal"
         [[ $(stored currentWeapon0) == 1 ]] || { echo "window: the store was not kept"; exit 1; }
+        # Without a sound card: one line that says so, none of the sound library's own.
+        if grep -q '^ALSA lib' "$dir/out" || (($(grep -c 'sound is off' "$dir/out") > 1)); then
+            echo "window: the terminal got the sound library's errors:"
+            cat "$dir/out"
+            exit 1
+        fi
     else
         # The script waits on its pipe with a change not yet written; the signal ends the
         # wait, and the change reaches the file.
