@@ -1,5 +1,7 @@
 #include "_Scripts/CrosssHairTransform.h"
 
+#include "platform/kit/layers.h"
+#include "platform/kit/weapons/weapon_behaviour.h"
 #include "platform/media/animation_player.h"
 #include "platform/physics/physics_world.h"
 
@@ -12,13 +14,24 @@ void CrosssHairTransform::firstFrame() {
     }
 }
 
-void CrosssHairTransform::frameTick() {
-    if (!cam) return;
+bool CrosssHairTransform::firstHit(sl::RaycastHit& hit) {
+    // With a weapon in hand the crosshair asks what its shot would meet first, so an enemy
+    // behind cover that takes the bullets does not light it.
+    if (!weapons) weapons = engine().findComponent<sl::WeaponsManager>();
+    if (sl::WeaponsManager* manager = weapons.get()) {
+        if (sl::WeaponBehaviour* weapon = manager->current()) return weapon->firstHitOfAim(hit);
+    }
     sl::Vec3 origin;
     sl::Vec3 direction;
     cam->viewportRay({0.5f, 0.5f}, origin, direction);
+    return sl::PhysicsWorld::of(engine()).raycast(origin, direction, hit, kRange,
+                                                  sl::kPlayerShotMask);
+}
+
+void CrosssHairTransform::frameTick() {
+    if (!cam) return;
     sl::RaycastHit hit;
-    if (!sl::PhysicsWorld::of(engine()).raycast(origin, direction, hit, kRange)) return;
+    if (!firstHit(hit)) return;
     auto* player = object().getComponent<sl::AnimationPlayer>();
     if (!player) throw sl::MissingReference("CrosssHairTransform needs an AnimationPlayer");
     const bool flesh = hit.object && hit.object->compareTag("Flesh");

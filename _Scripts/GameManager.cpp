@@ -1,9 +1,14 @@
 #include "_Scripts/GameManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "_Scripts/Score.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/log.h"
+#include "platform/kit/weapons/weapons_manager.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/haptics.h"
 #include "platform/store/store.h"
@@ -32,6 +37,7 @@ void GameManager::created() {
 void GameManager::firstFrame() {
     sl::Time::setTimeScale(1);
     showModeContent();
+    applyAutoFire();
     for (sl::AudioSource* source : engine().findComponents<sl::AudioSource>()) {
         source->mute = false;
     }
@@ -86,6 +92,8 @@ void GameManager::Game_Complete() {
     show(GamePause, false);
     show(LevelOver, false);
     show(LevelComplete, true);
+    doubleRewardOpen_ = true;
+    if (doubleRewardButton) doubleRewardButton->interactable = true;
     sl::Log::info("level complete");
 }
 
@@ -131,10 +139,26 @@ void GameManager::OnAutoFire() {
     Selection_Vibrate();
     autoFire = !autoFire;
     if (autoFireImage) autoFireImage->sprite = autoFire ? autoFireOn : AutoFireOff;
+    applyAutoFire();
+}
+
+void GameManager::applyAutoFire() {
+    sl::WeaponsManager* weapons =
+        FPS_PlayerWeapon ? FPS_PlayerWeapon->getComponent<sl::WeaponsManager>() : nullptr;
+    if (!weapons) weapons = engine().findComponent<sl::WeaponsManager>(true);
+    if (weapons) weapons->autoFire = autoFire;
 }
 
 void GameManager::OnDoubleReward() {
     show(LevelComplete, true);
+    if (!doubleRewardOpen_) return;
+    doubleRewardOpen_ = false;
+    // This mission's kills pay their reward once more.
+    const std::int64_t kills = std::max(sl::Store::current().getInt(keys::Kills), 0);
+    const std::int64_t coins =
+        std::min<std::int64_t>(kills * kKillReward, std::numeric_limits<std::int32_t>::max());
+    if (coins > 0) Score::Pay(static_cast<int>(coins));
+    if (doubleRewardButton) doubleRewardButton->interactable = false;
 }
 
 void GameManager::AddScore() {

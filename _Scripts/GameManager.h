@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/kit/player/player_character.h"
 #include "platform/media/animation_player.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -47,6 +48,8 @@ public:
     sl::Ref<sl::SceneObject> Survival_Mode;
     sl::Ref<sl::SceneObject> Level_Mode;
     sl::Ref<sl::SceneObject> directinallight;
+    // The complete panel's DOUBLE REWARD button: it pays once per completion, then greys out.
+    sl::Ref<sl::Button> doubleRewardButton;
 
     GameManager();
 
@@ -79,6 +82,10 @@ protected:
 private:
     sl::Routine pauseRoutine();
     void showModeContent();
+    // Hands the auto-fire toggle to the kit's weapons manager, which pulls the trigger.
+    void applyAutoFire();
+
+    bool doubleRewardOpen_ = false;
 };
 
 }  // namespace game

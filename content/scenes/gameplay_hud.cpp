@@ -284,8 +284,10 @@ void buildPanels(GameplayHud& out, SceneObject& canvas, GameManager& manager) {
     SceneObject& done = modal(canvas, "LevelComplete", "MISSION COMPLETE", p::kGood);
     bind(cardButton(done, "Next", "NEXT MISSION", 50, p::kButtonAccent, Icon::Play), manager,
          &GameManager::Next);
-    bind(cardButton(done, "Double Reward", "DOUBLE REWARD", -40, p::kButton, Icon::Coin), manager,
-         &GameManager::OnDoubleReward);
+    Button& reward =
+        cardButton(done, "Double Reward", "DOUBLE REWARD", -40, p::kButton, Icon::Coin);
+    bind(reward, manager, &GameManager::OnDoubleReward);
+    manager.doubleRewardButton = &reward;
     bind(cardButton(done, "Menu", "MAIN MENU", -130, p::kButton, Icon::Home), manager,
          &GameManager::OnGun);
     out.levelComplete = &panelOf(done);

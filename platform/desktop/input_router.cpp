@@ -138,7 +138,7 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
         return;
     }
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
-        a.selectSlot = static_cast<int>(code - SDL_SCANCODE_1);
+        a.weaponKey = static_cast<int>(code - SDL_SCANCODE_1);
         return;
     }
     for (const PressedKey& p : kPressedKeys)

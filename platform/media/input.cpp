@@ -27,7 +27,7 @@ void Input::endFrame() {
     a.look = {};
     a.jump = a.reload = a.crouch = a.prone = false;
     a.nextWeapon = a.previousWeapon = false;
-    a.selectSlot = -1;
+    a.selectSlot = a.weaponKey = -1;
     a.grenade = a.use = a.pause = false;
     state().drag = {};
 }

@@ -24,6 +24,7 @@ struct InputActions {
     bool nextWeapon = false;  // pressed this frame
     bool previousWeapon = false;
     int selectSlot = -1;   // a weapon slot chosen this frame, or -1
+    int weaponKey = -1;    // a number key pressed this frame: 0 for key 1, or -1
     bool grenade = false;  // pressed this frame
     bool use = false;      // pressed this frame (the objective button)
     bool pause = false;    // pressed this frame

@@ -121,8 +121,8 @@ TEST_F(RouterTest, KeysMapToTheGamesActions) {
         {"G throws a grenade", {SDL_SCANCODE_G}, [](auto& a) { return a.grenade; }},
         {"F uses", {SDL_SCANCODE_F}, [](auto& a) { return a.use; }},
         {"Esc pauses", {SDL_SCANCODE_ESCAPE}, [](auto& a) { return a.pause; }},
-        {"1 picks the first slot", {SDL_SCANCODE_1}, [](auto& a) { return a.selectSlot == 0; }},
-        {"9 picks the ninth", {SDL_SCANCODE_9}, [](auto& a) { return a.selectSlot == 8; }},
+        {"1 names the first weapon", {SDL_SCANCODE_1}, [](auto& a) { return a.weaponKey == 0; }},
+        {"9 the ninth", {SDL_SCANCODE_9}, [](auto& a) { return a.weaponKey == 8; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -211,6 +211,20 @@ void WeaponBehaviour::hit(const RaycastHit& h, Vec3 origin, Vec3 direction) {
     }
 }
 
+bool WeaponBehaviour::firstHitOfAim(RaycastHit& h) const {
+    Vec3 origin, forward;
+    aimRay(origin, forward);
+    return PhysicsWorld::of(engine()).raycast(origin, forward, h, range, hitMask);
+}
+
+bool WeaponBehaviour::aimsAtLivingEnemy() const {
+    RaycastHit h;
+    if (!firstHitOfAim(h) || !h.object) return false;
+    if (auto* part = h.object->getComponent<BodyPartDamage>()) return part->enemyAlive();
+    auto* enemy = h.object->getComponentInParent<EnemyDamage>();
+    return enemy && !enemy->dead();
+}
+
 bool WeaponBehaviour::throwGrenade() {
     if (!isGrenade || ammo <= 0) return false;
     const double now = engine().clock().time;

@@ -75,6 +75,12 @@ public:
     // Throws a grenade without taking the weapon in hand (the quick-throw key).
     bool throwGrenade();
 
+    // What a shot fired now would meet first along the aim, spread aside; false when nothing
+    // is within range. The crosshair and auto fire ask this, so they agree with the bullets.
+    bool firstHitOfAim(RaycastHit& hit) const;
+    // Whether that first hit is a living enemy: a clear line to it, no cover in between.
+    bool aimsAtLivingEnemy() const;
+
     // Called by the weapons manager when the weapon comes into the player's hands.
     void draw();
 
