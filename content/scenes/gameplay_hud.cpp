@@ -12,6 +12,7 @@
 #include "content/components/PlayerReadout.h"
 #include "content/components/ReportWhenShown.h"
 #include "content/components/TouchAction.h"
+#include "content/components/TouchOnly.h"
 #include "content/palette.h"
 #include "content/scenes/player_rig.h"
 #include "content/widgets.h"
@@ -64,6 +65,7 @@ SceneObject& buildTouchControls(SceneObject& canvas) {
     // these sit, so they take over fire, aim, reload and grenade; jump, crouch and swap are
     // the HUD's own, in a column clear of the window's use button.
     SceneObject& controls = ui::group(canvas, "GamePlay");
+    controls.addComponent<TouchOnly>();
     touch(controls, "Fire", Icon::Crosshair, {-130, 170}, 140, A::Fire);
     touch(controls, "Aim", Icon::Ring, {-290, 110}, 96, A::Aim);
     touch(controls, "Reload", Icon::Restart, {-120, 330}, 84, A::Reload);

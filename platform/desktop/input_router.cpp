@@ -1,6 +1,7 @@
 #include "platform/desktop/input_router.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/kit/kit_scene.h"
@@ -54,7 +55,34 @@ void InputRouter::begin(const Frame& frame) {
     }
 }
 
+// The touch controls follow the device last used: a finger brings them, the mouse or a pad
+// takes them away.
+void InputRouter::noteDevice(const SDL_Event& e) {
+    constexpr int kStickPushed = 16000;
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+            touchInUse_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID) touchInUse_ = false;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) touchInUse_ = false;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            touchInUse_ = false;
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::abs(e.caxis.value) > kStickPushed) touchInUse_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
 void InputRouter::handle(const SDL_Event& e) {
+    noteDevice(e);
     InputActions& a = Input::actions();
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -288,6 +316,7 @@ void InputRouter::writeHolds(InputActions& a, const Holds& now) {
 }
 
 void InputRouter::finish(float dt) {
+    Input::setTouchInUse(touchInUse());
     InputActions& a = Input::actions();
     // The devices' view of this frame, gathered apart from what others wrote into Input.
     InputActions devices;

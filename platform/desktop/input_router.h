@@ -50,6 +50,8 @@ public:
     void releaseAll();
 
     bool mouseCaptured() const { return captured_; }
+    // A finger was the last device used (or the mouse plays a finger): the touch controls show.
+    bool touchInUse() const { return touchInUse_ || frame_.mouseAsFinger; }
     // Play is on, the mouse is free and nothing else steers: the screen says "click to look".
     bool lookHint() const { return frame_.playing && !captured_ && !frame_.touchControls; }
     const TouchControls& touch() const { return touch_; }
@@ -79,11 +81,13 @@ private:
         bool fire = false, aim = false, run = false, leanLeft = false, leanRight = false;
     };
     void writeHolds(InputActions& a, const Holds& now);
+    void noteDevice(const SDL_Event& e);
 
     Frame frame_;
     Holds written_;
     std::array<bool, kHeldCount> held_{};
     bool captured_ = false;
+    bool touchInUse_ = false;
     bool escaped_ = false;             // Esc let a captured mouse go; a pause may follow
     bool takeBack_ = false;            // a stop of play took a captured mouse: take it back after
     bool fire_ = false, aim_ = false;  // mouse buttons pressed while captured

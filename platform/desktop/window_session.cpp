@@ -175,8 +175,8 @@ InputRouter::Frame WindowSession::routerFrame(Engine& engine) const {
     if (ww > 0 && wh > 0) f.pixelsPerPoint = {f.screen.x / ww, f.screen.y / wh};
     f.widgets = &engine.service<WidgetInput>();
     f.playing = !console_.open() && worldWantsMouse(engine);
-    f.touchControls = f.playing && (options_.touch || SDL_GetNumTouchDevices() > 0);
     f.mouseAsFinger = options_.touch;
+    f.touchControls = f.playing && (options_.touch || input_.touchInUse());
     return f;
 }
 

@@ -8,6 +8,7 @@ struct InputState {
     Vec2 drag;
     Vec2 pointer;
     bool pointerDown = false;
+    bool touchInUse = false;
     Vec2 screen{1280, 720};
 };
 
@@ -53,6 +54,14 @@ bool Input::pointerDown() {
 void Input::setPointer(Vec2 position, bool down) {
     state().pointer = position;
     state().pointerDown = down;
+}
+
+bool Input::touchInUse() {
+    return state().touchInUse;
+}
+
+void Input::setTouchInUse(bool inUse) {
+    state().touchInUse = inUse;
 }
 
 Vec2 Input::screenSize() {

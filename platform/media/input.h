@@ -46,6 +46,10 @@ public:
     static Vec2 pointerPosition();
     static bool pointerDown();
     static void setPointer(Vec2 position, bool down);
+    // Whether the player plays by touch: the on-screen controls show only then. The device
+    // layer sets it on a finger (or a forced touch mode) and clears it on mouse or gamepad use.
+    static bool touchInUse();
+    static void setTouchInUse(bool inUse);
     static Vec2 screenSize();
     static void setScreenSize(Vec2 size);
     static void reset();

@@ -8,6 +8,7 @@
 #include "_Scripts/GameManager.h"
 #include "content/components/ChoiceHighlight.h"
 #include "platform/kit/player/player_movement.h"
+#include "platform/media/input.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_panel.h"
 #include "tests/content/content_fixture.h"
@@ -100,6 +101,20 @@ TEST(GameplayPanels, EveryPanelWithButtonsNeedsThePointerAndPlayDoesNot) {
         (GameManager::instance.get()->*c.show)();
         EXPECT_TRUE(PointerPanel::anyShown(f.engine));
     }
+}
+
+TEST(TouchButtons, ShowOnlyWhileThePlayerPlaysByTouch) {
+    ContentFixture f;
+    f.store().setInt("Level_Mode", 1);
+    ASSERT_TRUE(f.engine.loadSceneNow(1));
+    for (bool touch : {false, true, false}) {
+        SCOPED_TRACE(touch ? "by touch" : "by keyboard and mouse");
+        Input::setTouchInUse(touch);
+        f.frames(1);
+        for (const char* button : {"Fire", "Aim", "Jump", "Crouch", "Swap"})
+            EXPECT_EQ(f.shown(std::string("/Canvas/GamePlay/") + button), touch) << button;
+    }
+    Input::reset();
 }
 
 }  // namespace

@@ -245,6 +245,47 @@ TEST_F(RouterTest, PanelsThatNeedThePointerFreeItAndPlayTakesItBack) {
     EXPECT_TRUE(router.lookHint());
 }
 
+// The touch controls show while the player plays by touch and go once the mouse or a pad is
+// used; with the mouse playing a finger they stay.
+TEST_F(RouterTest, TouchControlsFollowTheDeviceLastUsed) {
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.value = 30000;
+    SDL_Event drift = stick;
+    drift.caxis.value = 2000;
+    SDL_Event fakeMouse = motion(10, 10, 1, 1);
+    fakeMouse.motion.which = SDL_TOUCH_MOUSEID;
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool touch;
+    };
+    const Case cases[] = {
+        {"a finger", finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), true},
+        {"a finger's mouse echo", fakeMouse, true},
+        {"a resting stick's drift", drift, true},
+        {"the mouse moves", motion(10, 10, 3, 0), false},
+        {"a finger again", finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), true},
+        {"a pad button", pad, false},
+        {"a finger", finger(SDL_FINGERMOTION, 2, 0.6f, 0.5f), true},
+        {"a stick pushed", stick, false},
+        {"a finger", finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), true},
+        {"a mouse click", click(640, 360, true), false},
+    };
+    EXPECT_FALSE(router.touchInUse()) << "a fresh window shows none";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame({c.event});
+        EXPECT_EQ(router.touchInUse(), c.touch);
+        EXPECT_EQ(Input::touchInUse(), c.touch) << "the HUD's own touch buttons follow";
+    }
+    settings.mouseAsFinger = settings.touchControls = true;  // --touch
+    frame({motion(10, 10, 3, 0), click(640, 360, true), click(640, 360, false)});
+    EXPECT_TRUE(router.touchInUse());
+}
+
 TEST_F(RouterTest, ClicksOnButtonsGoToTheWidgetsNotTheWorld) {
     // The button's centre: 60 px in from the top right corner (window y runs down).
     frame({click(1220, 60, true), click(1220, 60, false)});
