@@ -5,8 +5,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -211,6 +213,10 @@ bool WindowSession::pollEvents(Engine& engine) {
                 break;
         }
         const bool keyDown = e.type == SDL_KEYDOWN && !e.key.repeat;
+        if (keyDown && e.key.keysym.scancode == SDL_SCANCODE_F3 && !console_.open()) {
+            Application::setFpsReadout(!Application::fpsReadout());
+            continue;
+        }
         if (keyDown && e.key.keysym.scancode == SDL_SCANCODE_GRAVE && console_.available()) {
             console_.toggle();
             if (console_.open()) {
@@ -312,6 +318,8 @@ void WindowSession::draw(Engine& engine) {
     hud_.paintDamage(engine, back, screen);
     if (touchControlsShown_) hud_.paintTouch(input_.touch(), back, screen);
     if (input_.lookHint()) paintLookHint(back, screen);
+    frameRate_.add(ImGui::GetIO().DeltaTime);
+    if (Application::fpsReadout()) paintFps(back, screen);
     console_.draw(screen.x, screen.y);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -326,6 +334,29 @@ void WindowSession::paintLookHint(ImDrawList& list, Vec2 screen) const {
     const ImVec2 max{screen.x * 0.5f + 150 * unit, screen.y * 0.5f + 116 * unit};
     list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 150), 8 * unit);
     painter_.text(list, "click to look", min, max, 26 * unit, true, Color(1, 1, 1, 0.95f),
+                  static_cast<int>(Text::Align::Center));
+}
+
+void FrameRate::add(float seconds) {
+    if (!(seconds > 0)) return;
+    time_ += seconds;
+    ++frames_;
+    // Half a second of frames per figure: steady enough to read, quick to follow a change;
+    // the first figure comes sooner.
+    if (time_ < (fps_ > 0 ? 0.5 : 0.1)) return;
+    fps_ = static_cast<float>(frames_ / time_);
+    time_ = 0;
+    frames_ = 0;
+}
+
+void WindowSession::paintFps(ImDrawList& list, Vec2 screen) const {
+    const float unit = screen.y / 720.0f;
+    const ImVec2 min{12 * unit, screen.y - 40 * unit}, max{230 * unit, screen.y - 8 * unit};
+    list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 160), 6 * unit);
+    const float fps = frameRate_.fps();
+    char line[64];
+    std::snprintf(line, sizeof line, "FPS %.0f  %.1f ms", fps, fps > 0 ? 1000.0f / fps : 0.0f);
+    painter_.text(list, line, min, max, 20 * unit, true, Color(0.6f, 1, 0.6f, 1),
                   static_cast<int>(Text::Align::Center));
 }
 

@@ -24,6 +24,18 @@ namespace sl::desktop {
 
 class SdlAudioOutput;
 
+// Frames per second over the last half second of drawn frames.
+class FrameRate {
+public:
+    void add(float seconds);
+    float fps() const { return fps_; }
+
+private:
+    double time_ = 0;
+    int frames_ = 0;
+    float fps_ = 0;
+};
+
 // One open game window and everything that lives as long as it: the GL context, the world
 // renderer, Dear ImGui for the widgets and the console, the input devices, the sound card and
 // the rumble. The frame loop (runWindow, the benchmark) drives it one step at a time.
@@ -63,6 +75,7 @@ private:
     InputRouter::Frame routerFrame(Engine& engine) const;
     void syncMouseCapture();
     void paintLookHint(ImDrawList& list, Vec2 screen) const;
+    void paintFps(ImDrawList& list, Vec2 screen) const;
     void reportGlErrors();
     void close();
 
@@ -89,6 +102,7 @@ private:
     ConsoleOverlay console_;
     std::shared_ptr<SdlAudioOutput> audio_;
     bool touchControlsShown_ = false;
+    FrameRate frameRate_;
 };
 
 }  // namespace sl::desktop
