@@ -79,6 +79,8 @@ sl::Routine Story_Levels::Completed() {
     sl::Store& store = sl::Store::current();
     store.setInt("Level_Number", store.getInt("Level_Number") + 1);
     progress::reachMission(store.getInt("Level_Number"));
+    // The banner has said its piece; the complete panel's title takes its place.
+    if (Objective_Complete) Objective_Complete->setActive(false);
     GameManager::instance->Game_Complete();
 }
 

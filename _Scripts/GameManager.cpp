@@ -36,6 +36,8 @@ void GameManager::created() {
 
 void GameManager::firstFrame() {
     sl::Time::setTimeScale(1);
+    startTime_ = engine().clock().time;
+    startCoins_ = sl::Store::current().getInt(keys::HightScore);
     showModeContent();
     applyAutoFire();
     for (sl::AudioSource* source : engine().findComponents<sl::AudioSource>()) {
@@ -94,6 +96,7 @@ void GameManager::Game_Complete() {
     show(LevelComplete, true);
     doubleRewardOpen_ = true;
     if (doubleRewardButton) doubleRewardButton->interactable = true;
+    writeSummary();
     sl::Log::info("level complete");
 }
 
@@ -159,6 +162,26 @@ void GameManager::OnDoubleReward() {
         std::min<std::int64_t>(kills * kKillReward, std::numeric_limits<std::int32_t>::max());
     if (coins > 0) Score::Pay(static_cast<int>(coins));
     if (doubleRewardButton) doubleRewardButton->interactable = false;
+    writeSummary();
+}
+
+std::string GameManager::summaryLine(double seconds, int kills, int headShots, int coins) {
+    const long long whole = static_cast<long long>(std::max(seconds, 0.0));
+    const std::string secs = std::to_string(whole % 60);
+    return "TIME " + std::to_string(whole / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs +
+           "   KILLS " + std::to_string(kills) + "   HEAD SHOTS " + std::to_string(headShots) +
+           "   COINS " + (coins >= 0 ? "+" : "") + std::to_string(coins);
+}
+
+void GameManager::writeSummary() {
+    if (!summaryText) return;
+    const sl::Store& store = sl::Store::current();
+    const std::int64_t earned =
+        static_cast<std::int64_t>(store.getInt(keys::HightScore)) - startCoins_;
+    summaryText->text = summaryLine(
+        engine().clock().time - startTime_, store.getInt(keys::Kills), store.getInt(keys::HeadShot),
+        static_cast<int>(std::clamp<std::int64_t>(earned, std::numeric_limits<std::int32_t>::min(),
+                                                  std::numeric_limits<std::int32_t>::max())));
 }
 
 void GameManager::AddScore() {

@@ -284,13 +284,15 @@ void buildPanels(GameplayHud& out, SceneObject& canvas, GameManager& manager) {
     panelOf(over).addComponent<ReportWhenShown>().event = ReportWhenShown::Event::LevelFailed;
 
     SceneObject& done = modal(canvas, "LevelComplete", "MISSION COMPLETE", p::kGood);
-    bind(cardButton(done, "Next", "NEXT MISSION", 50, p::kButtonAccent, Icon::Play), manager,
+    bind(cardButton(done, "Next", "NEXT MISSION", 30, p::kButtonAccent, Icon::Play), manager,
          &GameManager::Next);
     Button& reward =
-        cardButton(done, "Double Reward", "DOUBLE REWARD", -40, p::kButton, Icon::Coin);
+        cardButton(done, "Double Reward", "DOUBLE REWARD", -60, p::kButton, Icon::Coin);
     bind(reward, manager, &GameManager::OnDoubleReward);
     manager.doubleRewardButton = &reward;
-    bind(cardButton(done, "Menu", "MAIN MENU", -130, p::kButton, Icon::Home), manager,
+    manager.summaryText = &ui::label(done, "Summary", "", a::kTop, {0, -118}, {540, 36}, 22,
+                                     Text::Align::Center, Color::hex(p::kHudText));
+    bind(cardButton(done, "Menu", "MAIN MENU", -150, p::kButton, Icon::Home), manager,
          &GameManager::OnGun);
     out.levelComplete = &panelOf(done);
     panelOf(done).addComponent<ReportWhenShown>().event = ReportWhenShown::Event::LevelCompleted;

@@ -316,6 +316,7 @@ void WindowSession::draw(Engine& engine) {
     hud_.paintMarkers(engine, back, screen);
     painter_.paint(engine, back, screen);
     hud_.paintDamage(engine, back, screen);
+    hud_.paintHitMarker(engine, back, screen);
     if (touchControlsShown_) hud_.paintTouch(input_.touch(), back, screen);
     if (input_.lookHint()) paintLookHint(back, screen);
     frameRate_.add(ImGui::GetIO().DeltaTime);

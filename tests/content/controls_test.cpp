@@ -13,11 +13,13 @@
 #include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/kit_scene.h"
 #include "platform/kit/player/camera_control.h"
+#include "platform/kit/weapons/hit_feedback.h"
 #include "platform/kit/weapons/weapon_behaviour.h"
 #include "platform/kit/weapons/weapons_manager.h"
 #include "platform/media/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "tests/content/content_fixture.h"
 
 namespace sl::content::test {
@@ -193,6 +195,43 @@ TEST(AutoFire, FiresWhileTheAimRestsOnALivingEnemyWithAClearLine) {
     EXPECT_EQ(gun.bulletsInMagazine, loaded);
 }
 
+Vec3 headOf(EnemyDamage& enemy) {
+    for (BodyPartDamage* part : enemy.object().getComponentsInChildren<BodyPartDamage>())
+        if (part->kind == BodyPartDamage::Kind::Head) return part->transform().position();
+    return enemy.transform().position() + Vec3{0, 1.7f, 0};
+}
+
+TEST(HitMarker, EachHitOnALivingEnemyMarksTheCrosshairAHeadShotApart) {
+    struct Case {
+        const char* name;
+        bool head;
+        bool wall;
+        int hits;
+    };
+    const Case cases[] = {
+        {"the chest", false, false, 1},
+        {"the head", true, false, 1},
+        {"the cover in front", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentFixture f;
+        startMission(f, 1);
+        Sight s = enemyAhead(f, 8, c.wall);
+        ASSERT_NE(s.enemy, nullptr);
+        if (c.head) lookAt(f, headOf(*s.enemy));
+        WeaponBehaviour& gun = *weapons(f).current();
+        gun.spread = 0;
+        ASSERT_TRUE(gun.fire());
+        const HitFeedback& hits = f.engine.service<HitFeedback>();
+        EXPECT_EQ(hits.hits(), c.hits);
+        EXPECT_EQ(hits.headHits(), c.head ? 1 : 0);
+        EXPECT_EQ(hits.markerStrength() > 0.9f, c.hits > 0) << "up at once";
+        f.runFor(HitFeedback::kMarkerTime + 0.05);
+        EXPECT_EQ(hits.markerStrength(), 0.0f) << "and gone soon after";
+    }
+}
+
 TEST(DoubleReward, PaysThisMissionsKillsOnceMoreThenGreysOut) {
     ContentFixture f;
     startMission(f, 1);
@@ -208,11 +247,17 @@ TEST(DoubleReward, PaysThisMissionsKillsOnceMoreThenGreysOut) {
     ASSERT_EQ(f.store().getInt("Kills"), 2);
     const int earned = f.store().getInt("HightScore");
     EXPECT_EQ(earned, 100);
+    EXPECT_FALSE(f.shown("/Canvas/Objective_Complete")) << "the banner gives way to the panel";
+    const std::string summary = "/Canvas/LevelComplete/Card/Summary";
+    const std::string& line = f.find(summary)->getComponent<Text>()->text;
+    EXPECT_TRUE(line.starts_with("TIME 0:")) << line;
+    EXPECT_TRUE(line.ends_with("   KILLS 2   HEAD SHOTS 0   COINS +100")) << line;
     const std::string button = "/Canvas/LevelComplete/Card/Double Reward";
     f.press(button);
     f.frames(1);
     EXPECT_EQ(f.store().getInt("HightScore"), earned + 100);
     EXPECT_FALSE(f.find(button)->getComponent<Button>()->interactable);
+    EXPECT_TRUE(f.find(summary)->getComponent<Text>()->text.ends_with("COINS +200"));
     GameManager::instance->OnDoubleReward();  // a second call, however it comes
     f.frames(1);
     EXPECT_EQ(f.store().getInt("HightScore"), earned + 100);

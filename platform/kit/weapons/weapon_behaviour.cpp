@@ -17,6 +17,7 @@
 #include "platform/kit/player/player_movement.h"
 #include "platform/kit/props/damage_routing.h"
 #include "platform/kit/weapons/grenade.h"
+#include "platform/kit/weapons/hit_feedback.h"
 #include "platform/kit/weapons/weapon_effects.h"
 #include "platform/physics/physics.h"
 
@@ -197,11 +198,15 @@ void WeaponBehaviour::hit(const RaycastHit& h, Vec3 origin, Vec3 direction) {
     if (auto* part = o.getComponent<BodyPartDamage>()) {
         // A dead enemy's body still stops bullets, and that is all.
         if (part->enemyAlive()) {
+            const bool head = part->kind == BodyPartDamage::Kind::Head;
             part->applyDamage(damage, direction, origin, attacker, true, false);
-            if (part->kind == BodyPartDamage::Kind::Head) hooks::headShot(o);
+            if (head) hooks::headShot(o);
+            landedOnEnemy(head);
         }
     } else if (auto* enemy = o.getComponentInParent<EnemyDamage>()) {
+        const bool living = !enemy->dead();
         enemy->applyDamage(damage, direction, origin, attacker, true, false, h.rigidBody, force);
+        if (living) landedOnEnemy(false);
     } else {
         damageProp(o, damage);
     }
@@ -209,6 +214,12 @@ void WeaponBehaviour::hit(const RaycastHit& h, Vec3 origin, Vec3 direction) {
         const float step = std::max(engine().clock().fixedDeltaTime, 1e-3f);
         body->addForceAtPosition(direction * (force / step), h.point);
     }
+}
+
+void WeaponBehaviour::landedOnEnemy(bool head) {
+    // The player hears and sees every hit at the crosshair; a head shot rings apart.
+    engine().service<HitFeedback>().record(head);
+    kitmedia::playSound(object(), head ? "headshot" : "hitmarker", head ? 0.9f : 0.7f);
 }
 
 bool WeaponBehaviour::firstHitOfAim(RaycastHit& h) const {
@@ -237,8 +248,9 @@ bool WeaponBehaviour::throwGrenade() {
     SceneObject& g = engine().createObject("Grenade");
     g.setLayer(kIgnoreRaycastLayer);  // the player's and the enemies' rays fly past it
     g.transform().setPosition(origin + forward * 0.6f + Vec3{0, -0.15f, 0});
-    g.transform().setLocalScale({0.12f, 0.12f, 0.12f});
-    g.addComponent<MeshRenderer>(MeshRenderer::Shape::Sphere, Color::hex(0x4b5320));
+    // Big and bright enough to follow in flight against any ground.
+    g.transform().setLocalScale({0.16f, 0.16f, 0.16f});
+    g.addComponent<MeshRenderer>(MeshRenderer::Shape::Sphere, Color::hex(0x9aae3c));
     g.addComponent<SphereCollider>(0.5f);
     RigidBody& body = g.addComponent<RigidBody>();
     body.mass = 0.4f;

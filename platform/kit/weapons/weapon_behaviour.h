@@ -93,6 +93,7 @@ private:
     void strike();
     void pellet(Vec3 origin, Vec3 direction, Vec3 muzzle);
     void hit(const RaycastHit& hit, Vec3 origin, Vec3 direction);
+    void landedOnEnemy(bool head);
     void aimRay(Vec3& origin, Vec3& direction) const;
     Vec3 scatter(Vec3 direction, float degrees) const;
     Vec3 muzzle() const;
