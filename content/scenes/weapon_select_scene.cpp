@@ -59,7 +59,6 @@ void buildStage(Scene& scene, WeaponSwitch& shop) {
     SceneObject& stage = scene.createObject("Stage");
     g::block(stage, "Floor", {0, -0.1f, 0}, {14, 0.2f, 14}, p::kConcreteDark);
     g::block(stage, "Back Wall", {0, 3, 4}, {14, 6, 0.4f}, p::kConcrete);
-    g::visual(stage, "Stripe", g::Shape::Box, p::kObjective, {0, 0.8f, 3.78f}, {14, 0.12f, 0.02f});
     g::pillar(stage, "Pedestal", {0, 0, 0}, 0.6f, 0.7f, p::kMetalDark);
     g::crateStack(stage, {-4.2f, 0, 3.0f}, 15);
     g::sandbags(stage, {4.6f, 0, 3.2f}, 3.0f, -10);
@@ -130,8 +129,10 @@ Button& missionButton(SceneObject& card, WeaponSwitch& shop, int number, Vec2 po
     ui::label(o, "Number", std::to_string(number), a::kCentre, {0, 22}, {150, 70}, 56).bold = true;
     ui::label(o, "Name", missionTable()[static_cast<std::size_t>(number - 1)].name, a::kBottom,
               {0, 24}, {160, 32}, 20, Text::Align::Center, Color(1, 1, 1, 0.8f));
-    Image& lock = ui::panel(o, "Lock", a::kCentre, {0, 0}, {170, 150}, Color(0, 0, 0, 0.78f));
-    ui::icon(lock.object(), "Lock Icon", Icon::Lock, a::kCentre, {0, 10}, {60, 60});
+    // Dimmed, with a small padlock in the corner: the number stays readable.
+    Image& lock = ui::panel(o, "Lock", a::kCentre, {0, 0}, {170, 150}, Color(0, 0, 0, 0.55f));
+    ui::icon(lock.object(), "Lock Icon", Icon::Lock, a::kTopRight, {-22, -22}, {28, 28},
+             Color(1, 1, 1, 0.85f));
     bind(button, shop, &WeaponSwitch::SelectLevel, number);
     reportPress(button, &FireBase_Manager::Current_Level, number);
     shop.Levels.emplace_back(&o);
@@ -254,11 +255,29 @@ void buildThumbnails(SceneObject& canvas, WeaponSwitch& shop, ShowcaseStrip& str
     }
 }
 
-void buildTopBar(SceneObject& canvas, WeaponSwitch& shop, ShowcaseStrip& strip) {
+// The armoury's X asks before the game closes.
+SceneObject& buildQuitQuestion(SceneObject& canvas, WeaponSwitch& shop,
+                               game::PanelSwitching& switcher) {
+    Image& back = ui::backdrop(canvas, "Quit", Color(0, 0, 0, 0.55f));
+    Image& card = ui::panel(back.object(), "Card", a::kCentre, {0, 0}, {520, 260},
+                            Color::hex(p::kHudPanel, 0.95f));
+    ui::label(card.object(), "Question", "LEAVE THE GAME?", a::kTop, {0, -60}, {480, 56}, 36).bold =
+        true;
+    Button& quit =
+        ui::button(card.object(), "Quit", "QUIT", a::kBottom, {-120, 60}, {200, 64}, p::kBad);
+    bind(quit, shop, &WeaponSwitch::Quit);
+    reportPress(quit, &FireBase_Manager::Quit);
+    Button& stay =
+        closeButton(card.object(), switcher, back.object(), "STAY", a::kBottom, {120, 60});
+    stay.object().setName("Stay");
+    animatePanel(back.object());
+    back.object().setActive(false);
+    return back.object();
+}
+
+Button& buildTopBar(SceneObject& canvas, ShowcaseStrip& strip) {
     Button& exit =
         ui::iconButton(canvas, "Exit", Icon::Cross, a::kTopLeft, {48, -44}, 60, p::kButton);
-    bind(exit, shop, &WeaponSwitch::Quit);
-    reportPress(exit, &FireBase_Manager::Quit);
     ui::label(canvas, "Title", "ARMOURY", a::kTopLeft, {220, -44}, {260, 50}, 36, Text::Align::Left)
         .bold = true;
     strip.caption = &ui::label(canvas, "Weapon Name", "", a::kTop, {-160, -120}, {520, 56}, 40);
@@ -270,6 +289,7 @@ void buildTopBar(SceneObject& canvas, WeaponSwitch& shop, ShowcaseStrip& strip) 
     Text& amount = ui::label(wallet.object(), "Amount", "0", a::kRight, {-76, 0}, {130, 44}, 28,
                              Text::Align::Right, Color::hex(p::kCoinGold));
     wallet.object().addComponent<game::Score>().scoreText = &amount;
+    return exit;
 }
 
 }  // namespace
@@ -284,13 +304,16 @@ void buildWeaponSelectScene(Scene& scene) {
     canvas.addComponent<Canvas>();
     auto& strip = canvas.addComponent<ShowcaseStrip>();
     strip.weaponSwitch = &shop;
-    buildTopBar(canvas, shop, strip);
+    Button& exit = buildTopBar(canvas, strip);
     buildShop(canvas, shop);
     buildChoices(canvas, shop);
     buildThumbnails(canvas, shop, strip);
     buildNotEnough(canvas, shop, switcher);
     buildMissionPanel(canvas, shop, switcher);
     buildLoadingPanel(canvas, shop);
+    // Last, so that it sits over everything else.
+    SceneObject& question = buildQuitQuestion(canvas, shop, switcher);
+    exit.onClick.add(question, [&question] { question.setActive(true); });
 }
 
 }  // namespace sl::content

@@ -42,6 +42,26 @@ TEST(FirstLaunch, ShowsSoldiersAndTheStoryChosenAndPlayOpensTheMissions) {
     EXPECT_TRUE(f.shown("/Map 1"));
 }
 
+TEST(FirstLaunch, TheArmourysCrossAsksBeforeTheGameCloses) {
+    ContentFixture f;
+    Application::resetQuit();
+    ASSERT_TRUE(f.engine.loadSceneNow("WeaponSelect"));
+    f.frames(3);
+    f.press("/Canvas/Exit");
+    f.frames(1);
+    EXPECT_FALSE(Application::quitRequested()) << "no quitting at once";
+    EXPECT_TRUE(f.shown("/Canvas/Quit"));
+    f.press("/Canvas/Quit/Card/Stay");
+    f.runFor(0.5);
+    EXPECT_FALSE(f.shown("/Canvas/Quit"));
+    EXPECT_FALSE(Application::quitRequested());
+    f.press("/Canvas/Exit");
+    f.frames(1);
+    f.press("/Canvas/Quit/Card/Quit");
+    EXPECT_TRUE(Application::quitRequested());
+    Application::resetQuit();
+}
+
 TEST(FloorOfLastResort, AFallOffAnyMapEndsBackAtTheStart) {
     struct Case {
         const char* name;
