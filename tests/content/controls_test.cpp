@@ -29,10 +29,7 @@ using game::GameManager;
 constexpr int kKnife = 0, kGrenades = 1, kSniper = 2, kPistol = 3;
 
 void startMission(ContentFixture& f, int n) {
-    f.store().setInt("Level_Mode", 1);
-    f.store().setInt("Human_Selected", 1);
-    f.store().setInt("Level_Number", n);
-    ASSERT_TRUE(f.engine.loadSceneNow(1));
+    f.startMission(n);
     f.frames(1);
     ASSERT_TRUE(GameManager::instance->autoFire) << "on from the start";
     // Off while the test sets the shot up; a shot's recoil would move the aim.

@@ -37,10 +37,7 @@ TEST(MissionDifficulty, EachMissionFightsHarderThanTheOneBefore) {
 // guard `metres` ahead in plain sight, and does not shoot back.
 double secondsUnderFire(int mission, float metres) {
     ContentFixture f;
-    f.store().setInt("Level_Mode", 1);
-    f.store().setInt("Human_Selected", 1);
-    f.store().setInt("Level_Number", mission);
-    EXPECT_TRUE(f.engine.loadSceneNow(1));
+    f.startMission(mission);
     f.frames(1);
     game::GameManager::instance->OnAutoFire();  // off
     Transform& me = f.find("/Player")->transform();
@@ -64,10 +61,7 @@ TEST(MissionDifficulty, EnemiesTakeTheirTimeAndTheirDamageFromTheMission) {
     for (int mission : {1, 5, 10}) {
         SCOPED_TRACE(mission);
         ContentFixture f;
-        f.store().setInt("Level_Mode", 1);
-        f.store().setInt("Human_Selected", 1);
-        f.store().setInt("Level_Number", mission);
-        ASSERT_TRUE(f.engine.loadSceneNow(1));
+        f.startMission(mission);
         f.frames(2);
         const auto skill = MissionDifficulty::skillFor(mission);
         auto* ai = f.engine.findComponent<EnemyAI>();

@@ -113,10 +113,7 @@ TEST(ObjectiveMissions, ARepeatedObjectiveNeverWinsTheMissionTwice) {
     for (const Case& c : cases) {
         SCOPED_TRACE("mission " + std::to_string(c.mission));
         ContentFixture f;
-        f.store().setInt("Level_Mode", 1);
-        f.store().setInt("Human_Selected", 1);
-        f.store().setInt("Level_Number", c.mission);
-        ASSERT_TRUE(f.engine.loadSceneNow(1));
+        f.startMission(c.mission);
         f.frames(2);
         ASSERT_TRUE(f.runUntil([&] {
             shootOne(f, false);
