@@ -62,42 +62,43 @@ TEST(FirstLaunch, TheArmourysCrossAsksBeforeTheGameCloses) {
     Application::resetQuit();
 }
 
-TEST(FloorOfLastResort, AFallOffAnyMapEndsBackAtTheStart) {
-    struct Case {
-        const char* name;
-        int mission;  // 0: no mode stored, a gameplay scene without content
-        Vec3 push;    // where the player is pushed off to, from the start
-    };
-    const Case cases[] = {
-        {"no content at all", 0, {0, 0, 0}},
-        {"off the edge of mission 1", 1, {400, 0, 0}},
-        {"off the edge of mission 10", 10, {0, 0, -400}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ContentFixture f;
-        if (c.mission) {
-            f.store().setInt("Level_Mode", 1);
-            f.store().setInt("Level_Number", c.mission);
-        }
+// Pushed far off the map's edge (or into a scene with nothing to stand on), the player falls,
+// reaches the floor of last resort and is back at the start, where the ground holds.
+void fallsBackToTheStart(int mission, Vec3 push) {
+    ContentFixture f;
+    if (mission) {
+        f.startMission(mission);
+    } else {
         ASSERT_TRUE(f.engine.loadSceneNow(1));
-        f.frames(2);
-        SceneObject& player = *f.find("/Player");
-        const Vec3 start = player.transform().position();
-        player.transform().setPosition(start + c.push);
-        float lowest = start.y;
-        bool back = false;
-        for (int i = 0; i < 60 * 20 && !back; ++i) {
-            f.frames(1);
-            const Vec3 at = player.transform().position();
-            lowest = std::min(lowest, at.y);
-            back = lowest < start.y - 5 && distance(at, start) < 0.5f;
-        }
-        EXPECT_TRUE(back) << "lowest " << lowest;
-        EXPECT_GT(lowest, player.getComponent<PlayerMovement>()->floorOfLastResort - 5);
-        if (c.mission == 0) continue;  // nothing to stand on: it falls again, and comes back
-        f.frames(30);
-        EXPECT_LT(distance(player.transform().position(), start), 1.0f) << "and stays there";
+    }
+    f.frames(2);
+    SceneObject& player = *f.find("/Player");
+    const Vec3 start = player.transform().position();
+    player.transform().setPosition(start + push);
+    float lowest = start.y;
+    bool back = false;
+    for (int i = 0; i < 60 * 20 && !back; ++i) {
+        f.frames(1);
+        const Vec3 at = player.transform().position();
+        lowest = std::min(lowest, at.y);
+        back = lowest < start.y - 5 && distance(at, start) < 0.5f;
+    }
+    EXPECT_TRUE(back) << "lowest " << lowest;
+    EXPECT_GT(lowest, player.getComponent<PlayerMovement>()->floorOfLastResort - 5);
+    if (mission == 0) return;  // nothing to stand on: it falls again, and comes back
+    f.frames(30);
+    EXPECT_LT(distance(player.transform().position(), start), 1.0f) << "and stays there";
+}
+
+TEST(FloorOfLastResort, AFallOffAnyMapEndsBackAtTheStart) {
+    {
+        SCOPED_TRACE("no content at all");
+        fallsBackToTheStart(0, {});
+    }
+    const Vec3 edges[] = {{400, 0, 0}, {-400, 0, 0}, {0, 0, 400}, {0, 0, -400}};
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE("off the edge of mission " + std::to_string(n));
+        fallsBackToTheStart(n, edges[n % 4]);
     }
 }
 
