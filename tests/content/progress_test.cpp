@@ -68,13 +68,14 @@ TEST(MissionFrontier, ReplayingAnEarlierMissionLocksNothingThatWasOpen) {
         int play;         // the mission button pressed and won; 0: none
         int levelAfter;   // "Level_Number" once it is won
         int open;         // mission buttons open on the next visit
+        int kept;         // the frontier kept under its own key
     };
     const Case cases[] = {
-        {"fresh install", 0, 0, 0, 1},
-        {"fresh install, mission 1 won", 0, 1, 2, 3},
-        {"replay 1 after reaching 5", 5, 1, 2, 6},
-        {"reach 10 and win it", 10, 10, 11, 10},
-        {"replay 3 after the last mission", 11, 3, 4, 10},
+        {"fresh install", 0, 0, 0, 1, 0},
+        {"fresh install, mission 1 won", 0, 1, 2, 3, 2},
+        {"replay 1 after reaching 5", 5, 1, 2, 6, 5},
+        {"reach 10 and win it", 10, 10, 11, 10, 10},
+        {"replay 3 after the last mission", 11, 3, 4, 10, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +96,7 @@ TEST(MissionFrontier, ReplayingAnEarlierMissionLocksNothingThatWasOpen) {
             openFrontEnd(f);
         }
         EXPECT_EQ(openButtons(f), c.open);
+        EXPECT_EQ(f.store().getInt("Mission_Reached"), c.kept);
     }
 }
 
