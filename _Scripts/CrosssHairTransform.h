@@ -8,8 +8,9 @@
 namespace game {
 
 // Tells the player when the shot would land on a body: "crosshair" when the first thing the
-// weapon's ray meets is tagged "Flesh", "crosshairout" over anything else (cover in front of
-// an enemy too), and no change when the ray meets nothing.
+// weapon's shots would meet is tagged "Flesh", "crosshairout" over anything else (cover in
+// front of an enemy too, or a head peeking over it that most shots would miss), and no change
+// when the aim meets nothing.
 class CrosssHairTransform : public sl::Component {
 public:
     static constexpr float kRange = 1000.0f;
@@ -22,7 +23,7 @@ protected:
     void frameTick() override;
 
 private:
-    bool firstHit(sl::RaycastHit& hit);
+    sl::WeaponBehaviour* weaponInHand();
 };
 
 }  // namespace game

@@ -155,6 +155,47 @@ TEST(Crosshair, TurnsRedOnlyWhenTheShotWouldMeetTheEnemyFirst) {
     }
 }
 
+Vec3 headOf(EnemyDamage& enemy) {
+    for (BodyPartDamage* part : enemy.object().getComponentsInChildren<BodyPartDamage>())
+        if (part->kind == BodyPartDamage::Kind::Head) return part->transform().position();
+    return enemy.transform().position() + Vec3{0, 1.7f, 0};
+}
+
+// The enemy from behind: a wall a metre in front of it covers all but the top half of its head,
+// and the view rests on what shows.
+void peekOverAWall(ContentFixture& f, Sight& s) {
+    const Vec3 feet = s.enemy->transform().position();
+    const Vec3 head = headOf(*s.enemy);
+    Transform& me = f.find("/Player")->transform();
+    Vec3 toPlayer = me.position() - feet;
+    toPlayer = Vec3{toPlayer.x, 0, toPlayer.z}.normalized();
+    const float top = head.y - feet.y;
+    SceneObject& wall = f.engine.createObject("Wall");
+    wall.transform().setPosition(feet + toPlayer + Vec3{0, top * 0.5f, 0});
+    wall.transform().setRotation(Quat::lookRotation(toPlayer, Vec3::up()));
+    wall.addComponent<BoxCollider>(Vec3{3, top, 0.4f});
+    lookAt(f, head + Vec3{0, 0.07f, 0});
+}
+
+TEST(Crosshair, AHeadPeekingOverCoverThatTakesMostShotsLeavesItWhite) {
+    ContentFixture f;
+    startMission(f, 1);
+    Sight s = enemyAhead(f, 18, false);
+    ASSERT_NE(s.enemy, nullptr);
+    peekOverAWall(f, s);
+    RaycastHit aim;
+    WeaponBehaviour& gun = *weapons(f).current();
+    ASSERT_TRUE(gun.firstHitOfAim(aim));
+    ASSERT_EQ(aim.object->getComponentInParent<EnemyDamage>(), s.enemy) << "the aim line is on it";
+    f.frames(12);
+    EXPECT_FALSE(red(f));
+    // Auto fire holds too: most of its shots would go into the wall.
+    const int loaded = gun.bulletsInMagazine;
+    GameManager::instance->OnAutoFire();
+    f.frames(10);
+    EXPECT_EQ(gun.bulletsInMagazine, loaded);
+}
+
 TEST(AutoFire, FiresWhileTheAimRestsOnALivingEnemyWithAClearLine) {
     struct Case {
         const char* name;
@@ -190,12 +231,6 @@ TEST(AutoFire, FiresWhileTheAimRestsOnALivingEnemyWithAClearLine) {
     const int loaded = gun.bulletsInMagazine;
     f.frames(30);
     EXPECT_EQ(gun.bulletsInMagazine, loaded);
-}
-
-Vec3 headOf(EnemyDamage& enemy) {
-    for (BodyPartDamage* part : enemy.object().getComponentsInChildren<BodyPartDamage>())
-        if (part->kind == BodyPartDamage::Kind::Head) return part->transform().position();
-    return enemy.transform().position() + Vec3{0, 1.7f, 0};
 }
 
 TEST(HitMarker, EachHitOnALivingEnemyMarksTheCrosshairAHeadShotApart) {

@@ -139,6 +139,10 @@ Vec3 WeaponBehaviour::scatter(Vec3 direction, float degrees) const {
     // Uniform over the cone's disc, not bunched at its centre.
     const float angle = degrees * std::sqrt(random.value()) * kDegToRad;
     const float turn = random.value() * kTwoPi;
+    return tilted(direction, angle, turn);
+}
+
+Vec3 WeaponBehaviour::tilted(Vec3 direction, float angle, float turn) {
     Vec3 right = cross(Vec3::up(), direction);
     if (right.sqrLength() < 1e-6f) right = Vec3::right();
     right = right.normalized();
@@ -228,12 +232,34 @@ bool WeaponBehaviour::firstHitOfAim(RaycastHit& h) const {
     return PhysicsWorld::of(engine()).raycast(origin, forward, h, range, hitMask);
 }
 
+float WeaponBehaviour::shareOfShotsMeeting(
+    const std::function<bool(const RaycastHit&)>& meets) const {
+    Vec3 origin, forward;
+    aimRay(origin, forward);
+    // Half the shots stray by less than about 0.7 of the cone's width.
+    const float typical = currentSpread() * 0.7f * kDegToRad;
+    const PhysicsWorld& physics = PhysicsWorld::of(engine());
+    int met = 0, lines = 0;
+    auto line = [&](Vec3 direction) {
+        ++lines;
+        RaycastHit h;
+        if (physics.raycast(origin, direction, h, range, hitMask) && meets(h)) ++met;
+    };
+    line(forward);
+    if (typical > 0) {
+        for (int i = 0; i < 4; ++i)
+            line(tilted(forward, typical, kTwoPi * 0.25f * static_cast<float>(i)));
+    }
+    return static_cast<float>(met) / static_cast<float>(lines);
+}
+
 bool WeaponBehaviour::aimsAtLivingEnemy() const {
-    RaycastHit h;
-    if (!firstHitOfAim(h) || !h.object) return false;
-    if (auto* part = h.object->getComponent<BodyPartDamage>()) return part->enemyAlive();
-    auto* enemy = h.object->getComponentInParent<EnemyDamage>();
-    return enemy && !enemy->dead();
+    return shareOfShotsMeeting([](const RaycastHit& h) {
+               if (!h.object) return false;
+               if (auto* part = h.object->getComponent<BodyPartDamage>()) return part->enemyAlive();
+               auto* enemy = h.object->getComponentInParent<EnemyDamage>();
+               return enemy && !enemy->dead();
+           }) >= kLikelyShare;
 }
 
 bool WeaponBehaviour::throwGrenade() {
