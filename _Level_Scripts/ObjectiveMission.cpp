@@ -15,8 +15,13 @@ void ObjectiveMission::frameTick() {
         kills(2, once1, spawn),
         kills(3, once2, spawn),
         // The objective's flag is this step's one-shot: carrying the objective out again
-        // sets it again.
-        kills(4, objectiveDone(), [this] { finish(); }),
+        // sets it again, and the step takes it without winning a second time.
+        kills(4, objectiveDone(),
+              [this] {
+                  if (won_) return;
+                  won_ = true;
+                  finish();
+              }),
     });
 }
 

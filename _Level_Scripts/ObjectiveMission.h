@@ -20,6 +20,10 @@ protected:
 
     void firstFrame() override;
     void frameTick() override;
+
+private:
+    // A repeated objective sets its flag again; the mission is still won only once.
+    bool won_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "_Scripts/GameManager.h"
 #include "_Scripts/RoutineNames.h"
 #include "_Scripts/StoreKeys.h"
+#include "_Scripts/MissionProgress.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -20,8 +21,6 @@ void Story_Levels::created() {
 
 void Story_Levels::firstFrame() {
     sl::Store& store = sl::Store::current();
-    // The label shows the number as stored, before seeding and wrapping.
-    if (level) level->text = "Level:" + std::to_string(store.getInt(keys::Level_Number));
     if (!store.hasKey(keys::Level_Number)) store.setInt(keys::Level_Number, 1);
     store.setInt(keys::HeadShot, 0);
     store.setInt(keys::Kills, 0);
@@ -38,7 +37,10 @@ void Story_Levels::firstFrame() {
         store.setInt(keys::Level_Number, 1);
     }
     if (Objective_Box) Objective_Box->setActive(true);
-    startMission(store.getInt(keys::Level_Number));
+    // The label names the mission that plays: after seeding and wrapping, never 0 or 11.
+    const int mission = store.getInt(keys::Level_Number);
+    if (level) level->text = "Level:" + std::to_string(mission);
+    startMission(mission);
 }
 
 void Story_Levels::chooseEnemyTemplates() {
@@ -83,7 +85,10 @@ void Story_Levels::complete() {
 
 sl::Routine Story_Levels::Completed() {
     co_await sl::wait(kBannerTime);
-    sl::Store::current().addInt(keys::Level_Number, 1);
+    sl::Store& store = sl::Store::current();
+    progress::reachMission(store.addInt(keys::Level_Number, 1));
+    // The banner has said its piece; the complete panel's title takes its place.
+    if (Objective_Complete) Objective_Complete->setActive(false);
     GameManager::instance->Game_Complete();
 }
 

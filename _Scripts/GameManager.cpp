@@ -1,12 +1,15 @@
 #include "_Scripts/GameManager.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "_Scripts/RoutineNames.h"
 #include "_Scripts/Score.h"
 #include "_Scripts/StoreKeys.h"
 #include "platform/core/log.h"
+#include "platform/kit/weapons/weapons_manager.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/haptics.h"
 #include "platform/store/store.h"
@@ -34,7 +37,10 @@ void GameManager::created() {
 
 void GameManager::firstFrame() {
     sl::Time::setTimeScale(1);
+    startTime_ = engine().clock().time;
+    startCoins_ = sl::Store::current().getInt(keys::HightScore);
     showModeContent();
+    applyAutoFire();
     for (sl::AudioSource* source : engine().findComponents<sl::AudioSource>()) {
         source->mute = false;
     }
@@ -92,6 +98,9 @@ void GameManager::Game_Complete() {
     show(GamePause, false);
     show(LevelOver, false);
     show(LevelComplete, true);
+    doubleRewardOpen_ = true;
+    if (doubleRewardButton) doubleRewardButton->interactable = true;
+    writeSummary();
     sl::Log::info("level complete");
 }
 
@@ -137,10 +146,46 @@ void GameManager::OnAutoFire() {
     Selection_Vibrate();
     autoFire = !autoFire;
     if (autoFireImage) autoFireImage->sprite = autoFire ? autoFireOn : AutoFireOff;
+    applyAutoFire();
+}
+
+void GameManager::applyAutoFire() {
+    sl::WeaponsManager* weapons =
+        FPS_PlayerWeapon ? FPS_PlayerWeapon->getComponent<sl::WeaponsManager>() : nullptr;
+    if (!weapons) weapons = engine().findComponent<sl::WeaponsManager>(true);
+    if (weapons) weapons->autoFire = autoFire;
 }
 
 void GameManager::OnDoubleReward() {
     show(LevelComplete, true);
+    if (!doubleRewardOpen_) return;
+    doubleRewardOpen_ = false;
+    // This mission's kills pay their reward once more.
+    const std::int64_t kills = std::max(sl::Store::current().getInt(keys::Kills), 0);
+    const std::int64_t coins =
+        std::min<std::int64_t>(kills * kKillReward, std::numeric_limits<std::int32_t>::max());
+    if (coins > 0) Score::Pay(static_cast<int>(coins));
+    if (doubleRewardButton) doubleRewardButton->interactable = false;
+    writeSummary();
+}
+
+std::string GameManager::summaryLine(double seconds, int kills, int headShots, int coins) {
+    const long long whole = static_cast<long long>(std::max(seconds, 0.0));
+    const std::string secs = std::to_string(whole % 60);
+    return "TIME " + std::to_string(whole / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs +
+           "   KILLS " + std::to_string(kills) + "   HEAD SHOTS " + std::to_string(headShots) +
+           "   COINS " + (coins >= 0 ? "+" : "") + std::to_string(coins);
+}
+
+void GameManager::writeSummary() {
+    if (!summaryText) return;
+    const sl::Store& store = sl::Store::current();
+    const std::int64_t earned =
+        static_cast<std::int64_t>(store.getInt(keys::HightScore)) - startCoins_;
+    summaryText->text = summaryLine(
+        engine().clock().time - startTime_, store.getInt(keys::Kills), store.getInt(keys::HeadShot),
+        static_cast<int>(std::clamp<std::int64_t>(earned, std::numeric_limits<std::int32_t>::min(),
+                                                  std::numeric_limits<std::int32_t>::max())));
 }
 
 void GameManager::AddScore() {

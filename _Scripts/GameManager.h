@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/kit/player/player_character.h"
 #include "platform/media/animation_player.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -47,6 +49,13 @@ public:
     sl::Ref<sl::SceneObject> Survival_Mode;
     sl::Ref<sl::SceneObject> Level_Mode;
     sl::Ref<sl::SceneObject> directinallight;
+    // The complete panel's DOUBLE REWARD button: it pays once per completion, then greys out.
+    sl::Ref<sl::Button> doubleRewardButton;
+    // The complete panel's summary of the match: time, kills, head shots, coins earned.
+    sl::Ref<sl::Text> summaryText;
+
+    // "TIME 1:05   KILLS 2   HEAD SHOTS 1   COINS +100", from whole seconds.
+    static std::string summaryLine(double seconds, int kills, int headShots, int coins);
 
     GameManager();
 
@@ -79,6 +88,14 @@ protected:
 private:
     sl::Routine pauseRoutine();
     void showModeContent();
+    // Hands the auto-fire toggle to the kit's weapons manager, which pulls the trigger.
+    void applyAutoFire();
+
+    void writeSummary();
+
+    bool doubleRewardOpen_ = false;
+    double startTime_ = 0;
+    std::int32_t startCoins_ = 0;
 };
 
 }  // namespace game

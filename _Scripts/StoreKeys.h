@@ -15,6 +15,9 @@ inline constexpr const char* Max_NPCs = "Max_NPCs";
 // The level or mission to play and the level-mode label.
 inline constexpr const char* Level_Number = "Level_Number";
 inline constexpr const char* Level_Number_T0_Show = "Level_Number_T0_Show";
+// The furthest story mission reached, kept apart from "Level_Number" so that replaying an
+// earlier mission locks nothing that was open.
+inline constexpr const char* Mission_Reached = "Mission_Reached";
 
 // The front end's choices.
 inline constexpr const char* Level_Mode = "Level_Mode";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "_Scripts/RoutineNames.h"
+#include "_Scripts/MissionProgress.h"
 #include "_Scripts/Score.h"
 #include "_Scripts/StoreKeys.h"
 #include "platform/core/application.h"
@@ -46,13 +47,29 @@ void WeaponSwitch::firstFrame() {
     startRoutine(Switch(current), routines::Switch);
     sl::Store& store = sl::Store::current();
     if (!store.hasKey(keys::currentWeapon)) store.setInt(keys::ownedWeapon(0), 1);
+    chooseDefaults();
     unlockLevels();
+}
+
+void WeaponSwitch::chooseDefaults() {
+    // A first launch shows a choice made, so Play always leads somewhere: soldiers, the story.
+    sl::Store& store = sl::Store::current();
+    if (store.getInt(keys::Level_Mode) != 1 && store.getInt(keys::Survival_Mode) != 1) {
+        store.setInt(keys::Level_Mode, 1);
+        store.setInt(keys::Survival_Mode, 0);
+    }
+    if (store.getInt(keys::Zombie_Selected) != 1 && store.getInt(keys::Human_Selected) != 1) {
+        store.setInt(keys::Zombie_Selected, 0);
+        store.setInt(keys::Human_Selected, 1);
+    }
 }
 
 void WeaponSwitch::unlockLevels() {
     // Buttons 0 up to the furthest mission reached; a number below 0 still leaves the first
-    // mission open, and one past the last button opens them all.
-    const int reached = std::max(sl::Store::current().getInt(keys::Level_Number), 0);
+    // mission open, and one past the last button opens them all. A save from before the kept
+    // frontier keeps what its "Level_Number" had opened.
+    const int reached = progress::missionReached();
+    progress::reachMission(reached);
     const std::size_t count = std::min(static_cast<std::size_t>(reached) + 1, Levels.size());
     for (std::size_t i = 0; i < count; ++i) {
         sl::SceneObject* level = Levels[i].get();

@@ -61,6 +61,7 @@ protected:
 
 private:
     sl::Routine Switch(int index);
+    void chooseDefaults();
     void unlockLevels();
     void fillBars();
     void showOwnership();

@@ -99,6 +99,15 @@ Reply echo(Console&, const CommandArgs& args) {
     return std::string(args.restFrom(0));
 }
 
+Reply fps(Console&, const CommandArgs& args) {
+    args.expect(0, 1);
+    if (args.count() == 0) return std::string(Application::fpsReadout() ? "on" : "off");
+    const std::string_view what = args.restFrom(0);
+    if (what != "on" && what != "off") throw ConsoleError("fps takes on or off");
+    Application::setFpsReadout(what == "on");
+    return kOk;
+}
+
 Reply quit(Console&, const CommandArgs& args) {
     args.expect(0, 0);
     Application::quit(0);
@@ -132,6 +141,10 @@ void addMiscCommands(Console& console) {
                  {{"web", "the web addresses opened so far (headless they are only recorded)"}},
                  web});
     console.add({"echo", {{"echo TEXT", "TEXT"}}, echo});
+    console.add({"fps",
+                 {{"fps", "whether the frame-rate readout shows (F3 in the window): on|off"},
+                  {"fps on|off", "shows or hides it: ok"}},
+                 fps});
     console.add({"quit", {{"quit", "ends the game: ok"}}, quit});
 }
 

@@ -93,6 +93,7 @@ int runWindow(sl::Engine& engine, const sl::app::Options& options, std::istream*
     window.screenshot = options.screenshot;
     window.frames = options.frames;
     window.console = [&console](const std::string& line) { return console(line); };
+    window.stopRequested = stopRequested;
     // A script sets the scene up (headless frames) before the window shows it.
     if (script && sl::app::runScript(console, *script, std::cout).errors > 0) return 1;
     return sl::desktop::runWindow(engine, window, [] { sl::Store::current().save(); });

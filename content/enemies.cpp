@@ -1,6 +1,7 @@
 #include "content/enemies.h"
 
 #include "_Scripts/DisappearEnemy.h"
+#include "content/components/MissionDifficulty.h"
 #include "content/palette.h"
 #include "enemy/NPCAttack.h"
 #include "platform/core/mesh_renderer.h"
@@ -170,6 +171,9 @@ void buildEnemy(SceneObject& root, const EnemySpec& s) {
         attack.fireRate = 0.5f;
     }
     bindEvent(ai.attack, attack, &game::NPCAttack::Fire);
+    auto& skill = root.addComponent<MissionDifficulty>();
+    skill.ai = &ai;
+    skill.attack = &attack;
 
     auto& voice = root.addComponent<AudioSource>();
     voice.spatialBlend = 1;

@@ -12,6 +12,7 @@
 #include "content/components/PlayerReadout.h"
 #include "content/components/ReportWhenShown.h"
 #include "content/components/TouchAction.h"
+#include "content/components/TouchOnly.h"
 #include "content/palette.h"
 #include "content/scenes/player_rig.h"
 #include "content/widgets.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_panel.h"
 #include "platform/ui/widget.h"
 
 namespace sl::content {
@@ -63,6 +65,7 @@ SceneObject& buildTouchControls(SceneObject& canvas) {
     // these sit, so they take over fire, aim, reload and grenade; jump, crouch and swap are
     // the HUD's own, in a column clear of the window's use button.
     SceneObject& controls = ui::group(canvas, "GamePlay");
+    controls.addComponent<TouchOnly>();
     touch(controls, "Fire", Icon::Crosshair, {-130, 170}, 140, A::Fire);
     touch(controls, "Aim", Icon::Ring, {-290, 110}, 96, A::Aim);
     touch(controls, "Reload", Icon::Restart, {-120, 330}, 84, A::Reload);
@@ -247,6 +250,7 @@ SceneObject& modal(SceneObject& canvas, const char* name, const char* title, uns
     Text& t = ui::label(card.object(), "Title", title, a::kTop, {0, -56}, {520, 70}, 48,
                         Text::Align::Center, Color::hex(colour));
     t.bold = true;
+    back.object().addComponent<PointerPanel>();
     back.object().setActive(false);
     return card.object();
 }
@@ -280,11 +284,15 @@ void buildPanels(GameplayHud& out, SceneObject& canvas, GameManager& manager) {
     panelOf(over).addComponent<ReportWhenShown>().event = ReportWhenShown::Event::LevelFailed;
 
     SceneObject& done = modal(canvas, "LevelComplete", "MISSION COMPLETE", p::kGood);
-    bind(cardButton(done, "Next", "NEXT MISSION", 50, p::kButtonAccent, Icon::Play), manager,
+    bind(cardButton(done, "Next", "NEXT MISSION", 30, p::kButtonAccent, Icon::Play), manager,
          &GameManager::Next);
-    bind(cardButton(done, "Double Reward", "DOUBLE REWARD", -40, p::kButton, Icon::Coin), manager,
-         &GameManager::OnDoubleReward);
-    bind(cardButton(done, "Menu", "MAIN MENU", -130, p::kButton, Icon::Home), manager,
+    Button& reward =
+        cardButton(done, "Double Reward", "DOUBLE REWARD", -60, p::kButton, Icon::Coin);
+    bind(reward, manager, &GameManager::OnDoubleReward);
+    manager.doubleRewardButton = &reward;
+    manager.summaryText = &ui::label(done, "Summary", "", a::kTop, {0, -118}, {540, 36}, 22,
+                                     Text::Align::Center, Color::hex(p::kHudText));
+    bind(cardButton(done, "Menu", "MAIN MENU", -150, p::kButton, Icon::Home), manager,
          &GameManager::OnGun);
     out.levelComplete = &panelOf(done);
     panelOf(done).addComponent<ReportWhenShown>().event = ReportWhenShown::Event::LevelCompleted;
@@ -293,6 +301,7 @@ void buildPanels(GameplayHud& out, SceneObject& canvas, GameManager& manager) {
     Text& t =
         ui::label(loading.object(), "Caption", "LOADING...", a::kCentre, {0, 0}, {600, 80}, 48);
     t.bold = true;
+    loading.object().addComponent<PointerPanel>();
     loading.object().setActive(false);
     out.loadingSplash = &loading.object();
 }

@@ -65,7 +65,6 @@ void buildStage(Scene& scene, WeaponSwitch& shop) {
     SceneObject& stage = scene.createObject("Stage");
     g::block(stage, "Floor", {0, -0.1f, 0}, {14, 0.2f, 14}, p::kConcreteDark);
     g::block(stage, "Back Wall", {0, 3, 4}, {14, 6, 0.4f}, p::kConcrete);
-    g::visual(stage, "Stripe", g::Shape::Box, p::kObjective, {0, 0.8f, 3.78f}, {14, 0.12f, 0.02f});
     g::pillar(stage, "Pedestal", {0, 0, 0}, 0.6f, 0.7f, p::kMetalDark);
     g::crateStack(stage, {-4.2f, 0, 3.0f}, 15);
     g::sandbags(stage, {4.6f, 0, 3.2f}, 3.0f, -10);
@@ -148,8 +147,10 @@ Button& missionButton(SceneObject& card, WeaponSwitch& shop, int number, Vec2 po
     ui::label(o, "Number", std::to_string(number), a::kCentre, {0, 22}, {150, 70}, 56).bold = true;
     ui::label(o, "Name", missionTable()[static_cast<std::size_t>(number - 1)].name, a::kBottom,
               {0, 24}, {160, 32}, 20, Text::Align::Center, Color(1, 1, 1, 0.8f));
-    Image& lock = ui::panel(o, "Lock", a::kCentre, {0, 0}, {170, 150}, Color(0, 0, 0, 0.78f));
-    ui::icon(lock.object(), "Lock Icon", Icon::Lock, a::kCentre, {0, 10}, {60, 60});
+    // Dimmed, with a small padlock in the corner: the number stays readable.
+    Image& lock = ui::panel(o, "Lock", a::kCentre, {0, 0}, {170, 150}, Color(0, 0, 0, 0.55f));
+    ui::icon(lock.object(), "Lock Icon", Icon::Lock, a::kTopRight, {-22, -22}, {28, 28},
+             Color(1, 1, 1, 0.85f));
     bind(button, shop, &WeaponSwitch::SelectLevel, number);
     reportPress(button, &FireBase_Manager::Current_Level, number);
     shop.Levels.emplace_back(&o);

@@ -6,6 +6,7 @@ namespace {
 std::atomic<bool> g_quit{false};
 std::atomic<int> g_exitCode{0};
 bool g_headless = true;
+bool g_fpsReadout = false;
 std::filesystem::path& dataDirPath() {
     static std::filesystem::path dir;
     return dir;
@@ -27,6 +28,14 @@ void Application::resetQuit() {
     g_quit = false;
     g_exitCode = 0;
 }
+bool Application::fpsReadout() {
+    return g_fpsReadout;
+}
+
+void Application::setFpsReadout(bool shown) {
+    g_fpsReadout = shown;
+}
+
 bool Application::headless() {
     return g_headless;
 }

@@ -21,6 +21,10 @@ public:
     static const std::filesystem::path& dataDir();
     static void setDataDir(std::filesystem::path dir);
 
+    // The frame-rate readout in the window's corner (F3, the console's "fps").
+    static bool fpsReadout();
+    static void setFpsReadout(bool shown);
+
     static const char* version();
 };
 

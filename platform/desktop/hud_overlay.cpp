@@ -11,6 +11,7 @@
 #include "platform/desktop/ui_painter.h"
 #include "platform/kit/hud/damage_indicator.h"
 #include "platform/kit/hud/world_marker.h"
+#include "platform/kit/weapons/hit_feedback.h"
 
 namespace sl::desktop {
 namespace {
@@ -92,6 +93,25 @@ void HudOverlay::paintDamage(const Engine& engine, ImDrawList& list, Vec2 screen
         list.PathStroke(col, ImDrawFlags_None, 7 * s);
         arrowHead(list, {c.x + dir.x * (radius + 26 * s), c.y + dir.y * (radius + 26 * s)}, dir,
                   18 * s, col);
+    }
+}
+
+void HudOverlay::paintHitMarker(const Engine& engine, ImDrawList& list, Vec2 screen) const {
+    const HitFeedback* hits = engine.findService<HitFeedback>();
+    if (!hits) return;
+    const float strength = hits->markerStrength();
+    if (strength <= 0) return;
+    const float s = screen.y / 720.0f;
+    const ImVec2 c{screen.x * 0.5f, screen.y * 0.5f};
+    const Color colour = hits->lastWasHead() ? Color(1.0f, 0.25f, 0.2f, 1) : Color(1, 1, 1, 1);
+    const ImU32 col = imColour(colour, strength);
+    const ImU32 shade = imColour({0, 0, 0, 0.6f}, strength);
+    const float inner = 10 * s, outer = (hits->lastWasHead() ? 24 : 20) * s;
+    for (const ImVec2 d : {ImVec2{1, 1}, ImVec2{-1, 1}, ImVec2{1, -1}, ImVec2{-1, -1}}) {
+        const ImVec2 a{c.x + d.x * inner, c.y + d.y * inner};
+        const ImVec2 b{c.x + d.x * outer, c.y + d.y * outer};
+        list.AddLine(a, b, shade, 6 * s);
+        list.AddLine(a, b, col, 3.5f * s);
     }
 }
 

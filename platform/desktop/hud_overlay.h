@@ -24,6 +24,9 @@ public:
     void paintMarkers(const Engine& engine, ImDrawList& list, Vec2 screen) const;
     void paintDamage(const Engine& engine, ImDrawList& list, Vec2 screen) const;
     void paintTouch(const TouchControls& touch, ImDrawList& list, Vec2 screen) const;
+    // The hit marker: four short strokes round the crosshair after each of the player's hits,
+    // red for a head shot.
+    void paintHitMarker(const Engine& engine, ImDrawList& list, Vec2 screen) const;
 
     // Where an off-screen marker is pinned: on the screen's edge, inset by `inset` pixels, in
     // the direction of the point (behind the camera the direction turns round). ImGui space.

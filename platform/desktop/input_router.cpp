@@ -1,7 +1,11 @@
 #include "platform/desktop/input_router.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/core/engine.h"
+#include "platform/kit/kit_scene.h"
+#include "platform/ui/pointer_panel.h"
 #include "platform/media/settings.h"
 #include "platform/ui/widget_input.h"
 
@@ -25,6 +29,10 @@ constexpr PressedKey kPressedKeys[] = {
 
 }  // namespace
 
+bool worldWantsMouse(const Engine& engine) {
+    return Time::timeScale() > 0 && kitscene::findPlayer(engine) && !PointerPanel::anyShown(engine);
+}
+
 InputRouter::InputRouter() : pads_(std::make_shared<Gamepads>()) {}
 
 void InputRouter::begin(const Frame& frame) {
@@ -33,7 +41,16 @@ void InputRouter::begin(const Frame& frame) {
     const PlayerSettings& settings = Settings::get();
     touch_.sizeScale = settings.touchStickSize;
     touch_.opacity = settings.touchStickOpacity;
-    if (!frame.playing || frame.mouseAsFinger) captured_ = false;
+    if (frame.mouseAsFinger) {
+        captured_ = takeBack_ = escaped_ = false;
+    } else if (!frame.playing) {
+        if (captured_ || escaped_) takeBack_ = true;
+        captured_ = escaped_ = false;
+    } else if (takeBack_) {
+        captured_ = true;
+        takeBack_ = false;
+        fire_ = aim_ = false;
+    }
     // Controls that vanish mid-press would leave the stick pushed for good.
     if (!frame.touchControls) touch_.releaseAll();
     if (frame.touchControls) {
@@ -44,7 +61,34 @@ void InputRouter::begin(const Frame& frame) {
     }
 }
 
+// The touch controls follow the device last used: a finger brings them, the mouse or a pad
+// takes them away.
+void InputRouter::noteDevice(const SDL_Event& e) {
+    constexpr int kStickPushed = 16000;
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+            touchInUse_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID) touchInUse_ = false;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) touchInUse_ = false;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            touchInUse_ = false;
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::abs(e.caxis.value) > kStickPushed) touchInUse_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
 void InputRouter::handle(const SDL_Event& e) {
+    noteDevice(e);
     InputActions& a = Input::actions();
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -123,11 +167,12 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
     InputActions& a = Input::actions();
     if (code == SDL_SCANCODE_ESCAPE) {
         a.pause = true;
+        escaped_ = captured_;
         captured_ = false;
         return;
     }
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
-        a.selectSlot = static_cast<int>(code - SDL_SCANCODE_1);
+        a.weaponKey = static_cast<int>(code - SDL_SCANCODE_1);
         return;
     }
     for (const PressedKey& p : kPressedKeys)
@@ -162,6 +207,7 @@ void InputRouter::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
     // A click into the world takes the mouse for looking; it does not fire too.
     if (frame_.playing && !overControl(p)) {
         captured_ = true;
+        escaped_ = false;
         fire_ = aim_ = false;
         leftDown_ = false;
         Input::setPointer(p, false);
@@ -264,7 +310,7 @@ void InputRouter::releaseAll() {
     fingerSlots_.clear();
     touch_.releaseAll();
     mouseLook_ = drag_ = {};
-    captured_ = false;
+    captured_ = escaped_ = takeBack_ = false;
     Input::setPointer(mousePosition_, false);
 }
 
@@ -281,6 +327,7 @@ void InputRouter::writeHolds(InputActions& a, const Holds& now) {
 }
 
 void InputRouter::finish(float dt) {
+    Input::setTouchInUse(touchInUse());
     InputActions& a = Input::actions();
     // The devices' view of this frame, gathered apart from what others wrote into Input.
     InputActions devices;

@@ -13,19 +13,25 @@
 #include "platform/media/input.h"
 
 namespace sl {
+class Engine;
 class WidgetInput;
-}
+}  // namespace sl
 
 namespace sl::desktop {
+
+// Whether the world wants the mouse for looking: a player in the scene, time running and no
+// panel up that needs the pointer (pause, end of match, loading, a dialog).
+bool worldWantsMouse(const Engine& engine);
 
 // Turns the window's SDL events into the frame's Input: keyboard and mouse, gamepads and
 // fingers. Pointer presses on buttons and sliders go to the widget input; the rest of the
 // pointer steers the game. The mouse is captured (relative mode, cursor hidden) by a click into
-// the world while playing, and let go by Esc or as soon as play stops (paused, a menu).
+// the world while playing, and let go by Esc or as soon as play stops (paused, a panel up);
+// when play comes back after a stop that took a captured mouse, the mouse is taken again.
 class InputRouter {
 public:
     struct Frame {
-        bool playing = false;        // a player in the scene and time running
+        bool playing = false;        // see worldWantsMouse
         bool touchControls = false;  // the on-screen controls are shown
         bool mouseAsFinger = false;  // with forced touch controls the mouse plays a finger
         WidgetInput* widgets = nullptr;
@@ -44,6 +50,10 @@ public:
     void releaseAll();
 
     bool mouseCaptured() const { return captured_; }
+    // A finger was the last device used (or the mouse plays a finger): the touch controls show.
+    bool touchInUse() const { return touchInUse_ || frame_.mouseAsFinger; }
+    // Play is on, the mouse is free and nothing else steers: the screen says "click to look".
+    bool lookHint() const { return frame_.playing && !captured_ && !frame_.touchControls; }
     const TouchControls& touch() const { return touch_; }
     const std::shared_ptr<Gamepads>& gamepads() const { return pads_; }
 
@@ -71,11 +81,15 @@ private:
         bool fire = false, aim = false, run = false, leanLeft = false, leanRight = false;
     };
     void writeHolds(InputActions& a, const Holds& now);
+    void noteDevice(const SDL_Event& e);
 
     Frame frame_;
     Holds written_;
     std::array<bool, kHeldCount> held_{};
     bool captured_ = false;
+    bool touchInUse_ = false;
+    bool escaped_ = false;             // Esc let a captured mouse go; a pause may follow
+    bool takeBack_ = false;            // a stop of play took a captured mouse: take it back after
     bool fire_ = false, aim_ = false;  // mouse buttons pressed while captured
     bool leftDown_ = false;
     bool pressOnControl_ = false;  // the left button went down on a widget

@@ -1,10 +1,42 @@
 #include "platform/desktop/sdl_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/log.h"
 
 namespace sl::desktop {
+namespace {
+
+// ALSA writes its own lines to the terminal while SDL looks for a sound card, a dozen of them
+// where there is none, and offers no switch through SDL: the standard error stream goes to
+// /dev/null for as long as the search lasts, and the game says in one line what came of it.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
 
 SdlAudioOutput::~SdlAudioOutput() {
     close();
@@ -30,8 +62,13 @@ bool SdlAudioOutput::openDevice() {
 
 bool SdlAudioOutput::open() {
     close();
-    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!subsystem_ || !openDevice()) {
+    bool opened = false;
+    {
+        QuietStderr quiet;
+        subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opened = subsystem_ && openDevice();
+    }
+    if (!opened) {
         const std::string reason = SDL_GetError();
         if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         // No sound card (a server, a container): keep the mixer running on the dummy driver.
@@ -47,7 +84,8 @@ bool SdlAudioOutput::open() {
             subsystem_ = false;
             return false;
         }
-        Log::info("audio: no sound card (" + reason + "); mixing into the dummy driver");
+        Log::warning("audio: no sound device: sound is off");
+        Log::info("audio: " + reason + "; mixing into the dummy driver");
     }
     const char* name = SDL_GetCurrentAudioDriver();
     driver_ = name ? name : "";

@@ -68,8 +68,9 @@ int runWindow(Engine& engine, const WindowOptions& options,
     FrameTimer timer;
     std::int64_t done = 0;
     int code = 0;
+    auto stopped = [&options] { return options.stopRequested && options.stopRequested(); };
     while (frames < 0 || done < frames) {
-        if (!session.pollEvents(engine)) break;
+        if (!session.pollEvents(engine) || stopped()) break;
         if (session.suspended() && !screenshot) {
             session.waitWhileSuspended();
             timer.restart();

@@ -18,12 +18,15 @@ struct WindowOptions {
     std::int64_t frames = -1;  // stop after this many frames (-1: until quit)
     // The console: runs one line, returns its output (may be several lines). Empty: no console.
     std::function<std::string(const std::string&)> console;
+    // Polled every frame: true ends the loop as closing the window does (SIGTERM, Ctrl-C).
+    std::function<bool()> stopRequested;
 };
 
 // Whether a window can be opened (DISPLAY/WAYLAND set and SDL video inits).
 bool displayAvailable();
 
-// Runs the frame loop in a window until quit (Application::quit, window close, or frames reached).
+// Runs the frame loop in a window until quit (Application::quit, window close, a stop request,
+// or frames reached).
 // Each frame: poll events into sl::Input (platform/media/input.h), engine.frame(real dt, clamped),
 // afterFrame() (the app saves the store there), draw, swap, Input::endFrame(). Returns the exit
 // code.

@@ -5,8 +5,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -18,6 +20,7 @@
 #include "platform/media/input.h"
 #include "platform/media/settings.h"
 #include "platform/store/store.h"
+#include "platform/ui/text.h"
 #include "platform/ui/widget_input.h"
 
 namespace sl::desktop {
@@ -183,9 +186,9 @@ InputRouter::Frame WindowSession::routerFrame(Engine& engine) const {
     SDL_GetWindowSize(window_, &ww, &wh);
     if (ww > 0 && wh > 0) f.pixelsPerPoint = {f.screen.x / ww, f.screen.y / wh};
     f.widgets = &engine.service<WidgetInput>();
-    f.playing = !console_.open() && Time::timeScale() > 0 && kitscene::findPlayer(engine);
-    f.touchControls = f.playing && (options_.touch || SDL_GetNumTouchDevices() > 0);
+    f.playing = !console_.open() && worldWantsMouse(engine);
     f.mouseAsFinger = options_.touch;
+    f.touchControls = f.playing && (options_.touch || input_.touchInUse());
     return f;
 }
 
@@ -221,6 +224,10 @@ bool WindowSession::pollEvents(Engine& engine) {
                 break;
         }
         const bool keyDown = e.type == SDL_KEYDOWN && !e.key.repeat;
+        if (keyDown && e.key.keysym.scancode == SDL_SCANCODE_F3 && !console_.open()) {
+            Application::setFpsReadout(!Application::fpsReadout());
+            continue;
+        }
         if (keyDown && e.key.keysym.scancode == SDL_SCANCODE_GRAVE && console_.available()) {
             console_.toggle();
             if (console_.open()) {
@@ -323,13 +330,49 @@ void WindowSession::draw(Engine& engine) {
     hud_.paintMarkers(engine, back, screen);
     painter_.paint(engine, back, screen);
     hud_.paintDamage(engine, back, screen);
+    hud_.paintHitMarker(engine, back, screen);
     if (touchControlsShown_) hud_.paintTouch(input_.touch(), back, screen);
+    if (input_.lookHint()) paintLookHint(back, screen);
+    frameRate_.add(ImGui::GetIO().DeltaTime);
+    if (Application::fpsReadout()) paintFps(back, screen);
     console_.draw(screen.x, screen.y);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     if (engine.clock().frameCount % 120 == 0) textures_.collect();
     reportGlErrors();
+}
+
+void WindowSession::paintLookHint(ImDrawList& list, Vec2 screen) const {
+    const float unit = screen.y / 720.0f;
+    const ImVec2 min{screen.x * 0.5f - 150 * unit, screen.y * 0.5f + 70 * unit};
+    const ImVec2 max{screen.x * 0.5f + 150 * unit, screen.y * 0.5f + 116 * unit};
+    list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 150), 8 * unit);
+    painter_.text(list, "click to look", min, max, 26 * unit, true, Color(1, 1, 1, 0.95f),
+                  static_cast<int>(Text::Align::Center));
+}
+
+void FrameRate::add(float seconds) {
+    if (!(seconds > 0)) return;
+    time_ += seconds;
+    ++frames_;
+    // Half a second of frames per figure: steady enough to read, quick to follow a change;
+    // the first figure comes sooner.
+    if (time_ < (fps_ > 0 ? 0.5 : 0.1)) return;
+    fps_ = static_cast<float>(frames_ / time_);
+    time_ = 0;
+    frames_ = 0;
+}
+
+void WindowSession::paintFps(ImDrawList& list, Vec2 screen) const {
+    const float unit = screen.y / 720.0f;
+    const ImVec2 min{12 * unit, screen.y - 40 * unit}, max{230 * unit, screen.y - 8 * unit};
+    list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 160), 6 * unit);
+    const float fps = frameRate_.fps();
+    char line[64];
+    std::snprintf(line, sizeof line, "FPS %.0f  %.1f ms", fps, fps > 0 ? 1000.0f / fps : 0.0f);
+    painter_.text(list, line, min, max, 20 * unit, true, Color(0.6f, 1, 0.6f, 1),
+                  static_cast<int>(Text::Align::Center));
 }
 
 void WindowSession::reportGlErrors() {

@@ -25,6 +25,18 @@ namespace sl::desktop {
 
 class SdlAudioOutput;
 
+// Frames per second over the last half second of drawn frames.
+class FrameRate {
+public:
+    void add(float seconds);
+    float fps() const { return fps_; }
+
+private:
+    double time_ = 0;
+    int frames_ = 0;
+    float fps_ = 0;
+};
+
 // One open game window and everything that lives as long as it: the GL context, the world
 // renderer, Dear ImGui for the widgets and the console, the input devices, the sound card and
 // the rumble. The frame loop (runWindow, the benchmark) drives it one step at a time.
@@ -66,6 +78,8 @@ private:
     InputRouter::Frame routerFrame(Engine& engine) const;
     void syncMouseCapture();
     void applyVideoSettings();
+    void paintLookHint(ImDrawList& list, Vec2 screen) const;
+    void paintFps(ImDrawList& list, Vec2 screen) const;
     void reportGlErrors();
     void close();
 
@@ -94,6 +108,7 @@ private:
     std::shared_ptr<SdlAudioOutput> audio_;
     bool touchControlsShown_ = false;
     std::uint64_t videoRevision_ = 0;  // the settings revision the window last applied
+    FrameRate frameRate_;
 };
 
 }  // namespace sl::desktop

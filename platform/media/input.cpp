@@ -19,7 +19,7 @@ void InputService::endFrame() {
     actions.look = {};
     actions.jump = actions.reload = actions.crouch = actions.prone = false;
     actions.nextWeapon = actions.previousWeapon = false;
-    actions.selectSlot = -1;
+    actions.selectSlot = actions.weaponKey = -1;
     actions.grenade = actions.use = actions.pause = false;
     drag = {};
 }
@@ -29,6 +29,7 @@ void InputService::reset() {
     drag = {};
     pointer = {};
     pointerDown = false;
+    touchInUse = false;
     screen = {1280, 720};
 }
 
@@ -61,6 +62,14 @@ bool Input::pointerDown() {
 void Input::setPointer(Vec2 position, bool down) {
     state().pointer = position;
     state().pointerDown = down;
+}
+
+bool Input::touchInUse() {
+    return state().touchInUse;
+}
+
+void Input::setTouchInUse(bool inUse) {
+    state().touchInUse = inUse;
 }
 
 Vec2 Input::screenSize() {

@@ -27,6 +27,7 @@ struct InputActions {
     bool nextWeapon = false;  // pressed this frame
     bool previousWeapon = false;
     int selectSlot = -1;   // a weapon slot chosen this frame, or -1
+    int weaponKey = -1;    // a number key pressed this frame: 0 for key 1, or -1
     bool grenade = false;  // pressed this frame
     bool use = false;      // pressed this frame (the objective button)
     bool pause = false;    // pressed this frame
@@ -43,6 +44,7 @@ public:
     Vec2 drag;
     Vec2 pointer;
     bool pointerDown = false;
+    bool touchInUse = false;  // the player plays by touch: the touch controls show
     Vec2 screen{1280, 720};
 
     void endFrame();
@@ -66,6 +68,10 @@ public:
     static Vec2 pointerPosition();
     static bool pointerDown();
     static void setPointer(Vec2 position, bool down);
+    // Whether the player plays by touch: the on-screen controls show only then. The device
+    // layer sets it on a finger (or a forced touch mode) and clears it on mouse or gamepad use.
+    static bool touchInUse();
+    static void setTouchInUse(bool inUse);
     static Vec2 screenSize();
     static void setScreenSize(Vec2 size);
     static void reset();

@@ -159,6 +159,20 @@ const std::vector<std::pair<std::string, Recipe>>& recipes() {
              addBang(out, 0, 0.03f, 600, 110, 0.7f, 20);
              return out;
          }},
+        // The player's hit marker: a short high tick, and a brighter two-note ring for a head.
+        {"hitmarker",
+         [] {
+             auto out = silence(0.08f);
+             addTone(out, 0, 0.05f, 1760, 0.45f);
+             return out;
+         }},
+        {"headshot",
+         [] {
+             auto out = silence(0.22f);
+             addTone(out, 0, 0.07f, 1976, 0.45f);
+             addTone(out, 0.06f, 0.15f, 2637, 0.4f);
+             return out;
+         }},
         {"footstep",
          [] {
              auto out = silence(0.1f);

@@ -240,6 +240,19 @@ TEST_F(ConsoleTest, WidgetsAreUsedAsAPlayerWould) {
     EXPECT_FLOAT_EQ(engine.find("/Canvas/HUD/Volume")->getComponent<Slider>()->value(), 1.0f);
 }
 
+TEST_F(ConsoleTest, FpsShowsAndHidesTheFrameRateReadout) {
+    expectAll({
+        {"fps", "off"},
+        {"fps on", "ok"},
+        {"fps", "on"},
+        {"fps off", "ok"},
+        {"fps", "off"},
+        {"fps loud", "error: fps takes on or off"},
+        {"fps on off", "error: unexpected*"},
+    });
+    EXPECT_FALSE(Application::fpsReadout());
+}
+
 TEST_F(ConsoleTest, StepAndWaitRunFramesOnTheFixedFrameTime) {
     expectAll({{"step 3", "ok"}, {"time", "0.05 1"}});
     EXPECT_EQ(engine.clock().frameCount, 3);

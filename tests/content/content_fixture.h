@@ -54,6 +54,14 @@ public:
 
     Store& store() { return Store::current(); }
 
+    // The gameplay scene on story mission `n` against soldiers, as the front end leaves it.
+    void startMission(int n) {
+        store().setInt("Level_Mode", 1);
+        store().setInt("Human_Selected", 1);
+        store().setInt("Level_Number", n);
+        ASSERT_TRUE(engine.loadSceneNow(1));
+    }
+
     void frames(int count) { engine.runFrames(count, kFrame); }
     void runFor(double seconds) { sl::test::runFor(engine, seconds); }
     // Frames until `done` holds, at most `limit`; returns whether it came.

@@ -9,11 +9,13 @@
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/input_router.h"
 #include "platform/desktop/touch_controls.h"
+#include "platform/kit/player/player_character.h"
 #include "platform/media/input.h"
 #include "platform/media/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_panel.h"
 #include "platform/ui/widget_input.h"
 #include "tests/support/frames.h"
 
@@ -117,8 +119,8 @@ TEST_F(RouterTest, KeysMapToTheGamesActions) {
         {"G throws a grenade", {SDL_SCANCODE_G}, [](auto& a) { return a.grenade; }},
         {"F uses", {SDL_SCANCODE_F}, [](auto& a) { return a.use; }},
         {"Esc pauses", {SDL_SCANCODE_ESCAPE}, [](auto& a) { return a.pause; }},
-        {"1 picks the first slot", {SDL_SCANCODE_1}, [](auto& a) { return a.selectSlot == 0; }},
-        {"9 picks the ninth", {SDL_SCANCODE_9}, [](auto& a) { return a.selectSlot == 8; }},
+        {"1 names the first weapon", {SDL_SCANCODE_1}, [](auto& a) { return a.weaponKey == 0; }},
+        {"9 the ninth", {SDL_SCANCODE_9}, [](auto& a) { return a.weaponKey == 8; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +176,112 @@ TEST_F(RouterTest, AClickIntoTheWorldTakesTheMouseForLooking) {
     settings.playing = false;  // paused: the menu needs the pointer
     frame({});
     EXPECT_FALSE(router.mouseCaptured());
+}
+
+// The end-of-match panels as a new player meets them: the mouse is taken for looking, a panel
+// that needs the pointer frees it so its buttons can be clicked, and play takes it back.
+TEST_F(RouterTest, PanelsThatNeedThePointerFreeItAndPlayTakesItBack) {
+    engine.createObject("Player").addComponent<PlayerCharacter>();
+    SceneObject& panel = engine.createObject("LevelOver", button->object().parent());
+    panel.addComponent<PointerPanel>();
+    SceneObject& again = engine.createObject("Try Again", &panel);
+    again.addComponent<Image>().place({0.5f, 0.5f}, {0, 0}, {400, 72});
+    int retries = 0;
+    again.addComponent<Button>().onClick.add(again, [&] { ++retries; });
+    panel.setActive(false);
+    auto play = [&](std::initializer_list<SDL_Event> events) {
+        settings.playing = desktop::worldWantsMouse(engine);
+        return frame(events);
+    };
+
+    play({});
+    EXPECT_TRUE(router.lookHint()) << "before the first capture the screen says click to look";
+    play({click(640, 200, true), click(640, 200, false)});
+    ASSERT_TRUE(router.mouseCaptured());
+    EXPECT_FALSE(router.lookHint());
+
+    struct Case {
+        const char* name;
+        std::function<void()> stop, resume;
+    };
+    const Case cases[] = {
+        {"a panel is shown", [&] { panel.setActive(true); }, [&] { panel.setActive(false); }},
+        {"the clock stops", [] { Time::setTimeScale(0); }, [] { Time::setTimeScale(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.stop();
+        play({});
+        EXPECT_FALSE(router.mouseCaptured()) << "the cursor is free and shown";
+        c.resume();
+        play({});
+        EXPECT_TRUE(router.mouseCaptured()) << "back in play without a click";
+    }
+
+    // The fail panel's button takes a click; the click neither shoots nor captures.
+    panel.setActive(true);
+    InputActions a = play({click(640, 360, true), click(640, 360, false)});
+    EXPECT_EQ(retries, 1);
+    EXPECT_FALSE(a.fire);
+    EXPECT_FALSE(router.mouseCaptured());
+
+    // Esc into a pause panel, then back: the mouse comes back with play.
+    panel.setActive(false);
+    play({});
+    ASSERT_TRUE(router.mouseCaptured());
+    play({key(SDL_SCANCODE_ESCAPE)});
+    panel.setActive(true);
+    play({});
+    panel.setActive(false);
+    play({});
+    EXPECT_TRUE(router.mouseCaptured());
+
+    // Focus lost: the mouse is let go for good, until the next click.
+    router.releaseAll();
+    play({});
+    EXPECT_FALSE(router.mouseCaptured());
+    EXPECT_TRUE(router.lookHint());
+}
+
+// The touch controls show while the player plays by touch and go once the mouse or a pad is
+// used; with the mouse playing a finger they stay.
+TEST_F(RouterTest, TouchControlsFollowTheDeviceLastUsed) {
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.value = 30000;
+    SDL_Event drift = stick;
+    drift.caxis.value = 2000;
+    SDL_Event fakeMouse = motion(10, 10, 1, 1);
+    fakeMouse.motion.which = SDL_TOUCH_MOUSEID;
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool touch;
+    };
+    const Case cases[] = {
+        {"a finger", finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), true},
+        {"a finger's mouse echo", fakeMouse, true},
+        {"a resting stick's drift", drift, true},
+        {"the mouse moves", motion(10, 10, 3, 0), false},
+        {"a finger again", finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), true},
+        {"a pad button", pad, false},
+        {"a finger", finger(SDL_FINGERMOTION, 2, 0.6f, 0.5f), true},
+        {"a stick pushed", stick, false},
+        {"a finger", finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), true},
+        {"a mouse click", click(640, 360, true), false},
+    };
+    EXPECT_FALSE(router.touchInUse()) << "a fresh window shows none";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame({c.event});
+        EXPECT_EQ(router.touchInUse(), c.touch);
+        EXPECT_EQ(Input::touchInUse(), c.touch) << "the HUD's own touch buttons follow";
+    }
+    settings.mouseAsFinger = settings.touchControls = true;  // --touch
+    frame({motion(10, 10, 3, 0), click(640, 360, true), click(640, 360, false)});
+    EXPECT_TRUE(router.touchInUse());
 }
 
 TEST_F(RouterTest, ClicksOnButtonsGoToTheWidgetsNotTheWorld) {

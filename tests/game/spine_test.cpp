@@ -110,6 +110,22 @@ TEST_F(Spine, KitHooksReachTheControllerInOrder) {
     EXPECT_EQ(store().getInt("HeadShot"), 1);
 }
 
+TEST(MissionSummary, ReadsTimeKillsHeadShotsAndCoins) {
+    struct Case {
+        double seconds;
+        int kills, heads, coins;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, "TIME 0:00   KILLS 0   HEAD SHOTS 0   COINS +0"},
+        {65.9, 2, 1, 100, "TIME 1:05   KILLS 2   HEAD SHOTS 1   COINS +100"},
+        {3600, 8, 5, 400, "TIME 60:00   KILLS 8   HEAD SHOTS 5   COINS +400"},
+        {-3, 1, 0, -50, "TIME 0:00   KILLS 1   HEAD SHOTS 0   COINS -50"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameManager::summaryLine(c.seconds, c.kills, c.heads, c.coins), c.line);
+}
+
 TEST_F(Spine, AutoFireToggles) {
     buildManager();
     manager->autoFireImage = &engine.createObject("AutoFire").addComponent<sl::Image>();

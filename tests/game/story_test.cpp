@@ -58,12 +58,14 @@ TEST_F(Story, MissionOneFromTheFirstFrameToTheCompletePanel) {
 }
 
 TEST_F(Story, DirectorStartsTheStoredMission) {
+    // The label names the mission that plays, whatever was stored.
     struct Case {
         int stored;  // 0: no key
         int mission;
     };
     // Past the last mission, and at 0 or below, the story starts over.
-    const Case cases[] = {{3, 3}, {0, 1}, {kMissions + 1, 1}, {-4, 1}, {kMissions, kMissions}};
+    const Case cases[] = {{3, 3},  {0, 1}, {kMissions + 1, 1}, {-4, 1}, {2147483647, 1},
+                          {kMissions, kMissions}};
     for (const Case& c : cases) {
         StoryFixture f;
         if (c.stored < 0) f.store().setInt("Level_Number", c.stored);
@@ -71,8 +73,8 @@ TEST_F(Story, DirectorStartsTheStoredMission) {
         f.store().setInt("Kills", 5);
         f.store().setInt("HeadShot", 2);
         f.engine.frame(kFrame);
-        const std::string label = "Level:" + std::to_string(c.stored);  // as stored, read once
-        SCOPED_TRACE(label);
+        const std::string label = "Level:" + std::to_string(c.mission);
+        SCOPED_TRACE("stored " + std::to_string(c.stored));
         EXPECT_EQ(f.director->level->text, label);
         EXPECT_EQ(f.store().getInt("Level_Number"), c.mission);
         EXPECT_EQ(f.director->objective_text->text, "objective " + std::to_string(c.mission));

@@ -96,10 +96,12 @@ TEST_F(Player, AimingNarrowsTheViewAndDeathDropsIt) {
     frames(60);
     EXPECT_NEAR(lens->fieldOfView, base, 0.5f);
 
+    ASSERT_TRUE(weapons->object().activeInHierarchy());
     player->getComponent<PlayerCharacter>()->applyDamage(500, nullptr, false);
     frames(120);
     EXPECT_LT(camera->transform().position().y, 0.5f);
     EXPECT_FALSE(player->getComponent<PlayerInput>()->inputEnabled);
+    EXPECT_FALSE(weapons->object().activeInHierarchy()) << "no gun floats over the fallen view";
 }
 
 TEST_F(Player, TheFieldOfViewSettingShowsAtOnceAndAimingStillNarrowsIt) {

@@ -181,7 +181,9 @@ TEST(SoundBankClips, EveryNamedSoundIsSynthesisedInRange) {
         EXPECT_LE(peak, 1.0f) << name;
         EXPECT_GT(peak, 0.05f) << name;  // audible
     }
-    EXPECT_EQ(SoundBank::names().size(), 16u);
+    EXPECT_EQ(SoundBank::names().size(), 18u);
+    EXPECT_NE(SoundBank::get("hitmarker"), nullptr);
+    EXPECT_NE(SoundBank::get("headshot"), nullptr);
     EXPECT_GT(SoundBank::get("music")->length(), 5.0f);
     EXPECT_EQ(SoundBank::get("no_such_sound"), nullptr);
 }

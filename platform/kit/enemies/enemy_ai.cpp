@@ -185,8 +185,13 @@ bool EnemyAI::lookAtEnemies() {
 }
 
 void EnemyAI::look() {
+    const bool wasVisible = visible_;
     visible_ = lookAtPlayer();
     if (!visible_ && EnemyRoster::of(engine()).mixedTeams()) visible_ = lookAtEnemies();
+    // A target that steps out from cover is not shot on the instant.
+    const bool freshSight = engine().clock().time - lastSeen_ > memory;
+    if (visible_ && !wasVisible && freshSight)
+        attackCooldown_ = std::max(attackCooldown_, reactionTime);
 }
 
 bool EnemyAI::targetAlive() const {

@@ -65,8 +65,10 @@ public:
     bool trustNavigation = true;
 
     // --- fighting ---
-    float attackRange = 25.0f;       // a rifleman; a zombie's blow reaches 1.5 m
-    float attackInterval = 2.0f;     // seconds from one attack to the next
+    float attackRange = 25.0f;    // a rifleman; a zombie's blow reaches 1.5 m
+    float attackInterval = 2.0f;  // seconds from one attack to the next
+    // Seconds from catching sight of a target (after losing it) to the first attack.
+    float reactionTime = 0.0f;
     bool holdFireForFriends = true;  // no shot while another enemy stands in the line of fire
     int team = 1;                    // the player is team 0
 

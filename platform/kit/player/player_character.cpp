@@ -45,6 +45,8 @@ void PlayerCharacter::startDeath() {
     dying_ = true;
     if (auto* input = object().getComponent<PlayerInput>()) input->inputEnabled = false;
     if (CameraControl* camera = kitscene::cameraControlOf(engine(), object())) camera->playDeath();
+    // The view drops and rolls as the player falls: the gun in hand would float in the air.
+    if (SceneObject* weapon = weaponObject.get()) weapon->setActive(false);
     died.invoke();
 }
 

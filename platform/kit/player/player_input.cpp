@@ -83,6 +83,10 @@ int PlayerInput::selectedSlot() const {
     return inputEnabled ? actions().selectSlot : -1;
 }
 
+int PlayerInput::weaponKeyPressed() const {
+    return inputEnabled ? actions().weaponKey : -1;
+}
+
 bool PlayerInput::grenadePressed() const {
     return inputEnabled && actions().grenade;
 }

@@ -37,6 +37,8 @@ public:
     bool previousWeaponPressed() const;
     // A weapon slot picked this frame (number keys), or -1.
     int selectedSlot() const;
+    // A number key pressed this frame (0 for key 1), or -1.
+    int weaponKeyPressed() const;
     bool grenadePressed() const;
     bool usePressed() const;
     bool pausePressed() const;

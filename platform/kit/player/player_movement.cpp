@@ -90,6 +90,8 @@ void PlayerMovement::teleport(Vec3 feet) {
     transform().setPosition(feet);
     velocity_ = {};
     verticalSpeed_ = 0;
+    start_ = feet;
+    started_ = true;
 }
 
 void PlayerMovement::frameTick() {
@@ -100,8 +102,17 @@ void PlayerMovement::frameTick() {
         body = object().getComponent<CapsuleCollider>();
         updateBody();
     }
+    // The controllers place the player during the first frames; the first tick sees the start.
+    if (!started_) {
+        start_ = transform().position();
+        started_ = true;
+    }
     handlePose();
     move(dt);
+    if (transform().position().y < floorOfLastResort) {
+        const Vec3 back = start_;
+        teleport(back);
+    }
     updateLean(dt);
     eye_ += (poseEye() - eye_) * clamp01(poseSpeed * dt);
     footsteps(dt);

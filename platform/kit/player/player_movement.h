@@ -39,6 +39,9 @@ public:
     float leanDistance = 0.55f;
     float leanSpeed = 6.0f;
     float stepLength = 2.2f;  // metres between footsteps
+    // No map lets the player fall for ever: below this height the feet go back to the start
+    // point (where the player stood on the first frame tick, or was last teleported to).
+    float floorOfLastResort = -40.0f;
     LayerMask collisionMask = kLevelMask | layerBit(kEnemyLayer);
     Ref<SceneObject> leanProxy;
     Ref<CapsuleCollider> body;  // found on the object when not set
@@ -61,8 +64,10 @@ public:
 
     // Changes the pose if there is room to; returns whether the player is now in it.
     bool setPose(Pose pose);
-    // Puts the feet at `feet` and stops all motion (spawn points, tests).
+    // Puts the feet at `feet` and stops all motion (spawn points, tests); a fall below the
+    // floor of last resort comes back there.
     void teleport(Vec3 feet);
+    Vec3 startPoint() const { return start_; }
 
 protected:
     void created() override;
@@ -90,6 +95,8 @@ private:
     float lean_ = 0;
     float leanReach_ = 0;
     float stepDistance_ = 0;
+    Vec3 start_;
+    bool started_ = false;
 };
 
 }  // namespace sl

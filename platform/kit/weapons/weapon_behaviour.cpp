@@ -17,6 +17,7 @@
 #include "platform/kit/player/player_movement.h"
 #include "platform/kit/props/damage_routing.h"
 #include "platform/kit/weapons/grenade.h"
+#include "platform/kit/weapons/hit_feedback.h"
 #include "platform/kit/weapons/weapon_effects.h"
 #include "platform/physics/physics.h"
 
@@ -139,6 +140,10 @@ Vec3 WeaponBehaviour::scatter(Vec3 direction, float degrees) const {
     // Uniform over the cone's disc, not bunched at its centre.
     const float angle = degrees * std::sqrt(random.value()) * kDegToRad;
     const float turn = random.value() * kTwoPi;
+    return tilted(direction, angle, turn);
+}
+
+Vec3 WeaponBehaviour::tilted(Vec3 direction, float angle, float turn) {
     Vec3 right = cross(Vec3::up(), direction);
     if (right.sqrLength() < 1e-6f) right = Vec3::right();
     right = right.normalized();
@@ -198,14 +203,17 @@ void WeaponBehaviour::hit(const RaycastHit& h, Vec3 origin, Vec3 direction) {
     if (auto* part = o.getComponent<BodyPartDamage>()) {
         // A dead enemy's body still stops bullets, and that is all.
         if (part->enemyAlive()) {
+            const bool head = part->kind == BodyPartDamage::Kind::Head;
             part->applyDamage({.amount = damage,
                                .direction = direction,
                                .attackerPosition = origin,
                                .attacker = attacker,
                                .byPlayer = true});
-            if (part->kind == BodyPartDamage::Kind::Head) hooks::headShot(o);
+            if (head) hooks::headShot(o);
+            landedOnEnemy(head);
         }
     } else if (auto* enemy = o.getComponentInParent<EnemyDamage>()) {
+        const bool living = !enemy->dead();
         enemy->applyDamage({.amount = damage,
                             .direction = direction,
                             .attackerPosition = origin,
@@ -213,6 +221,7 @@ void WeaponBehaviour::hit(const RaycastHit& h, Vec3 origin, Vec3 direction) {
                             .byPlayer = true,
                             .hitBody = h.rigidBody,
                             .bodyForce = force});
+        if (living) landedOnEnemy(false);
     } else {
         damageProp(o, damage);
     }
@@ -220,6 +229,48 @@ void WeaponBehaviour::hit(const RaycastHit& h, Vec3 origin, Vec3 direction) {
         const float step = std::max(engine().clock().fixedDeltaTime, 1e-3f);
         body->addForceAtPosition(direction * (force / step), h.point);
     }
+}
+
+void WeaponBehaviour::landedOnEnemy(bool head) {
+    // The player hears and sees every hit at the crosshair; a head shot rings apart.
+    engine().service<HitFeedback>().record(head);
+    kitmedia::playSound(object(), head ? "headshot" : "hitmarker", head ? 0.9f : 0.7f);
+}
+
+bool WeaponBehaviour::firstHitOfAim(RaycastHit& h) const {
+    Vec3 origin, forward;
+    aimRay(origin, forward);
+    return PhysicsWorld::of(engine()).raycast(origin, forward, h, range, hitMask);
+}
+
+float WeaponBehaviour::shareOfShotsMeeting(
+    const std::function<bool(const RaycastHit&)>& meets) const {
+    Vec3 origin, forward;
+    aimRay(origin, forward);
+    // Half the shots stray by less than about 0.7 of the cone's width.
+    const float typical = currentSpread() * 0.7f * kDegToRad;
+    const PhysicsWorld& physics = PhysicsWorld::of(engine());
+    int met = 0, lines = 0;
+    auto line = [&](Vec3 direction) {
+        ++lines;
+        RaycastHit h;
+        if (physics.raycast(origin, direction, h, range, hitMask) && meets(h)) ++met;
+    };
+    line(forward);
+    if (typical > 0) {
+        for (int i = 0; i < 4; ++i)
+            line(tilted(forward, typical, kTwoPi * 0.25f * static_cast<float>(i)));
+    }
+    return static_cast<float>(met) / static_cast<float>(lines);
+}
+
+bool WeaponBehaviour::aimsAtLivingEnemy() const {
+    return shareOfShotsMeeting([](const RaycastHit& h) {
+               if (!h.object) return false;
+               if (auto* part = h.object->getComponent<BodyPartDamage>()) return part->enemyAlive();
+               auto* enemy = h.object->getComponentInParent<EnemyDamage>();
+               return enemy && !enemy->dead();
+           }) >= kLikelyShare;
 }
 
 bool WeaponBehaviour::throwGrenade() {
@@ -234,8 +285,9 @@ bool WeaponBehaviour::throwGrenade() {
     SceneObject& g = engine().createObject("Grenade");
     g.setLayer(kIgnoreRaycastLayer);  // the player's and the enemies' rays fly past it
     g.transform().setPosition(origin + forward * 0.6f + Vec3{0, -0.15f, 0});
-    g.transform().setLocalScale({0.12f, 0.12f, 0.12f});
-    g.addComponent<MeshRenderer>(MeshRenderer::Shape::Sphere, Color::hex(0x4b5320));
+    // Big and bright enough to follow in flight against any ground.
+    g.transform().setLocalScale({0.16f, 0.16f, 0.16f});
+    g.addComponent<MeshRenderer>(MeshRenderer::Shape::Sphere, Color::hex(0x9aae3c));
     g.addComponent<SphereCollider>(0.5f);
     RigidBody& body = g.addComponent<RigidBody>();
     body.mass = 0.4f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -75,6 +76,19 @@ public:
     // Throws a grenade without taking the weapon in hand (the quick-throw key).
     bool throwGrenade();
 
+    // What a shot fired now would meet first along the aim, spread aside; false when nothing
+    // is within range.
+    bool firstHitOfAim(RaycastHit& hit) const;
+    // Of the lines a shot fired now may take (the aim, and four round it at the spread a
+    // typical shot strays by), the share whose first hit `meets` accepts. A head that peeks
+    // over cover takes the aim line, while the cover takes most shots.
+    float shareOfShotsMeeting(const std::function<bool(const RaycastHit&)>& meets) const;
+    // At least this share of the lines: the shot would meet it first.
+    static constexpr float kLikelyShare = 0.6f;
+    // Whether a shot would meet a living enemy first: a clear line to it, no cover in between.
+    // Auto fire asks this, and the crosshair asks the same of the body it is over.
+    bool aimsAtLivingEnemy() const;
+
     // Called by the weapons manager when the weapon comes into the player's hands.
     void draw();
 
@@ -87,8 +101,11 @@ private:
     void strike();
     void pellet(Vec3 origin, Vec3 direction, Vec3 muzzle);
     void hit(const RaycastHit& hit, Vec3 origin, Vec3 direction);
+    void landedOnEnemy(bool head);
     void aimRay(Vec3& origin, Vec3& direction) const;
     Vec3 scatter(Vec3 direction, float degrees) const;
+    // `direction` turned `angle` radians off itself, towards `turn` radians round it.
+    static Vec3 tilted(Vec3 direction, float angle, float turn);
     Vec3 muzzle() const;
     Transform* shooter() const;
     WeaponEffects* effects() const;

@@ -45,8 +45,10 @@ void WeaponEffects::muzzleFlash(Vec3 at, Vec3 direction, bool byPlayer) {
     e.start = at;
     e.end = direction;
     e.colour = Color(1.0f, 0.85f, 0.4f, 1.0f);
-    e.lifetime = 0.05f;
-    e.size = 0.15f;
+    // The player's own flash must last a frame or two even at a low frame rate.
+    e.lifetime = byPlayer ? 0.08f : 0.05f;
+    // Small: the player's muzzle is a hand's breadth from the eye and a big glow fills the view.
+    e.size = byPlayer ? 0.09f : 0.15f;
     e.byPlayer = byPlayer;
     engine().service<Effects>().add(e);
 }

@@ -68,6 +68,26 @@ bool WeaponsManager::cycle(int direction) {
     return false;
 }
 
+bool WeaponsManager::autoTrigger(const WeaponBehaviour& w) const {
+    if (!autoFire || w.isMelee || w.isGrenade || !w.ready()) return false;
+    return w.bulletsInMagazine > 0 && w.aimsAtLivingEnemy();
+}
+
+int WeaponsManager::slotForKey(int key) const {
+    if (key < 0) return -1;
+    constexpr int kKnife = 0, kGrenades = 1;
+    std::vector<int> order;
+    const int count = static_cast<int>(weapons.size());
+    if (firstWeapon > kGrenades && carried(firstWeapon)) order.push_back(firstWeapon);
+    for (int slot = kGrenades + 1; slot < count; ++slot) {
+        if (slot != firstWeapon && carried(slot)) order.push_back(slot);
+    }
+    for (int slot : {kKnife, kGrenades}) {
+        if (carried(slot)) order.push_back(slot);
+    }
+    return key < static_cast<int>(order.size()) ? order[static_cast<std::size_t>(key)] : -1;
+}
+
 void WeaponsManager::takeInHand(int slot) {
     for (std::size_t i = 0; i < weapons.size(); ++i) {
         WeaponBehaviour* w = weapons[i].get();
@@ -87,6 +107,7 @@ void WeaponsManager::frameTick() {
     PlayerInput* in = input_.get();
     if (!in) return;
     if (int slot = in->selectedSlot(); slot >= 0) select(slot);
+    if (int slot = slotForKey(in->weaponKeyPressed()); slot >= 0) select(slot);
     if (in->nextWeaponPressed()) cycle(+1);
     if (in->previousWeaponPressed()) cycle(-1);
     WeaponBehaviour* w = current();
@@ -95,7 +116,8 @@ void WeaponsManager::frameTick() {
     }
     if (!w) return;
     if (in->reloadPressed()) w->reload();
-    if (w->automatic ? in->fireHeld() : in->firePressed()) w->fire();
+    const bool trigger = w->automatic ? in->fireHeld() : in->firePressed();
+    if (trigger || (in->inputEnabled && autoTrigger(*w))) w->fire();
 }
 
 }  // namespace sl

@@ -18,6 +18,8 @@ class WeaponsManager : public Component {
 public:
     std::vector<Ref<WeaponBehaviour>> weapons;
     int firstWeapon = 0;
+    // A gun in hand fires by itself while the aim rests on a living enemy with a clear line.
+    bool autoFire = false;
 
     int currentSlot() const { return current_; }
     // The weapon in hand, or nullptr.
@@ -27,6 +29,10 @@ public:
     bool select(int slot);
     // The next (+1) or previous (-1) weapon the player carries.
     bool cycle(int direction);
+    // The slot that number key `key` (0 for key 1) names, or -1: the keys count the carried
+    // weapons, the starting gun first, then the other guns by slot, the knife, the grenades.
+    // Whatever is in hand, a key always names the same weapon.
+    int slotForKey(int key) const;
     // The first grenade weapon the player carries, or nullptr.
     WeaponBehaviour* grenades() const;
 
@@ -38,6 +44,7 @@ protected:
 private:
     void takeInHand(int slot);
     bool carried(int slot) const;
+    bool autoTrigger(const WeaponBehaviour& weapon) const;
 
     Ref<PlayerInput> input_;
     int current_ = -1;

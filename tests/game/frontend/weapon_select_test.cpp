@@ -204,20 +204,47 @@ TEST_F(WeaponScreen, PlayInStoryModeOpensTheMissionsWhichThenLoadTheGameplayScen
 }
 
 TEST(WeaponPlay, OutsideStoryModePlayLoadsTheGameplaySceneAtOnce) {
-    for (bool survivalChosen : {true, false}) {  // false: no mode chosen yet
-        SCOPED_TRACE(survivalChosen);
+    ScreenFixture f;
+    WeaponSwitch& s = f.build();
+    f.runFor(0.05);
+    s.OnSurvival();
+    s.OnChangeWeapons(1);
+    s.OnPlay();
+    EXPECT_EQ(f.store().getInt("currentWeapon", -1), 1);
+    EXPECT_FALSE(f.shown(s.Level_Panel));
+    EXPECT_TRUE(f.shown(s.loading_Panel));
+    EXPECT_EQ(f.pendingScene(), "Gameplay");
+    f.runFor(0.2);
+    EXPECT_EQ(f.engine.activeSceneName(), "Gameplay");
+}
+
+// A first launch has chosen for the player, so Play never starts a match without content.
+TEST(WeaponPlay, AFirstLaunchHasSoldiersAndTheStoryChosen) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> stored;
+        int levelMode, survival, human, zombie;
+    };
+    const Case cases[] = {
+        {"fresh install", {}, 1, 0, 1, 0},
+        {"both flags 0", {{"Level_Mode", 0}, {"Survival_Mode", 0}}, 1, 0, 1, 0},
+        {"survival and zombies kept", {{"Survival_Mode", 1}, {"Zombie_Selected", 1}}, 0, 1, 0, 1},
+        {"a hostile 7 is no choice", {{"Level_Mode", 7}, {"Human_Selected", 7}}, 1, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ScreenFixture f;
+        for (const auto& [key, value] : c.stored)
+            f.store().setInt(key, value);
         WeaponSwitch& s = f.build();
         f.runFor(0.05);
-        if (survivalChosen) s.OnSurvival();
-        s.OnChangeWeapons(1);
+        EXPECT_EQ(f.store().getInt("Level_Mode"), c.levelMode);
+        EXPECT_EQ(f.store().getInt("Survival_Mode"), c.survival);
+        EXPECT_EQ(f.store().getInt("Human_Selected"), c.human);
+        EXPECT_EQ(f.store().getInt("Zombie_Selected"), c.zombie);
         s.OnPlay();
-        EXPECT_EQ(f.store().getInt("currentWeapon", -1), 1);
-        EXPECT_FALSE(f.shown(s.Level_Panel));
-        EXPECT_TRUE(f.shown(s.loading_Panel));
-        EXPECT_EQ(f.pendingScene(), "Gameplay");
-        f.runFor(0.2);
-        EXPECT_EQ(f.engine.activeSceneName(), "Gameplay");
+        EXPECT_EQ(f.shown(s.Level_Panel), c.levelMode == 1);
+        EXPECT_EQ(f.pendingScene(), c.levelMode == 1 ? "" : "Gameplay");
     }
 }
 

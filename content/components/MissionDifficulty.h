@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace sl {
+class EnemyAI;
+}
+namespace game {
+class NPCAttack;
+}
+
+namespace sl::content {
+
+// An enemy's fighting skill, set for the mission being played: mission 1 gives a careful new
+// player time to learn (slow to react, light hits, a spread that widens with distance), and
+// each mission after tightens it up to mission 10. Sits on the enemy's root beside its AI and
+// weapon; it sets their tuning fields on its first frame, and the spread as the range changes.
+class MissionDifficulty : public Component {
+public:
+    struct Skill {
+        float reactionTime;    // seconds from sight to the first attack
+        float damageScale;     // times the template's damage
+        float intervalScale;   // times the template's pause between attacks
+        float spreadPerMetre;  // metres of spread added for each metre to the target
+    };
+    // The skill for a mission number; numbers outside 1..10 take the nearest mission.
+    static Skill skillFor(int mission);
+
+    Ref<EnemyAI> ai;
+    Ref<game::NPCAttack> attack;
+
+protected:
+    void firstFrame() override;
+    void frameTick() override;
+
+private:
+    Skill skill_{};
+    float baseSpread_ = 0;
+};
+
+}  // namespace sl::content

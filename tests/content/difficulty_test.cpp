@@ -1,0 +1,81 @@
+// How hard the enemies fight: a new player standing in the open in mission 1 has time to find
+// the guard and answer; each later mission's enemies are quicker, harder-hitting and surer.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "_Scripts/GameManager.h"
+#include "content/components/MissionDifficulty.h"
+#include "enemy/NPCAttack.h"
+#include "platform/kit/enemies/enemy_ai.h"
+#include "platform/kit/player/player_character.h"
+#include "tests/content/content_fixture.h"
+
+namespace sl::content::test {
+namespace {
+
+TEST(MissionDifficulty, EachMissionFightsHarderThanTheOneBefore) {
+    for (int n = 2; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        const auto before = MissionDifficulty::skillFor(n - 1),
+                   now = MissionDifficulty::skillFor(n);
+        EXPECT_LT(now.reactionTime, before.reactionTime);
+        EXPECT_GT(now.damageScale, before.damageScale);
+        EXPECT_LT(now.intervalScale, before.intervalScale);
+        EXPECT_LT(now.spreadPerMetre, before.spreadPerMetre);
+    }
+    // Numbers outside the story take the nearest mission.
+    EXPECT_EQ(MissionDifficulty::skillFor(0).reactionTime,
+              MissionDifficulty::skillFor(1).reactionTime);
+    EXPECT_EQ(MissionDifficulty::skillFor(99).damageScale,
+              MissionDifficulty::skillFor(10).damageScale);
+    EXPECT_LE(MissionDifficulty::skillFor(10).damageScale, 1.0f) << "never past the template";
+}
+
+// Seconds until the fail panel for a player who stands in the open, the mission's first
+// guard `metres` ahead in plain sight, and does not shoot back.
+double secondsUnderFire(int mission, float metres) {
+    ContentFixture f;
+    f.startMission(mission);
+    f.frames(1);
+    game::GameManager::instance->OnAutoFire();  // off
+    Transform& me = f.find("/Player")->transform();
+    EnemyAI* guard = f.engine.findComponent<EnemyAI>();
+    Vec3 ahead = me.forward();
+    ahead = Vec3{ahead.x, 0, ahead.z}.normalized();
+    guard->transform().setPosition(me.position() + ahead * metres);
+    guard->transform().setRotation(Quat::lookRotation(ahead * -1.0f, Vec3::up()));
+    const double start = f.engine.clock().time;
+    f.runUntil([&] { return f.shown("/Canvas/LevelOver"); }, 60 * 240);
+    return f.engine.clock().time - start;
+}
+
+TEST(MissionDifficulty, ANewPlayerHasTimeToAnswerInMissionOne) {
+    const double first = secondsUnderFire(1, 20);
+    EXPECT_GT(first, 50.0) << "a rifleman 20 m off takes close to a minute or more";
+    EXPECT_LT(first, 240.0) << "but he does fight";
+}
+
+TEST(MissionDifficulty, EnemiesTakeTheirTimeAndTheirDamageFromTheMission) {
+    for (int mission : {1, 5, 10}) {
+        SCOPED_TRACE(mission);
+        ContentFixture f;
+        f.startMission(mission);
+        f.frames(2);
+        const auto skill = MissionDifficulty::skillFor(mission);
+        auto* ai = f.engine.findComponent<EnemyAI>();
+        ASSERT_NE(ai, nullptr);
+        EXPECT_FLOAT_EQ(ai->reactionTime, skill.reactionTime);
+        auto* attack = ai->object().getComponent<game::NPCAttack>();
+        EXPECT_FLOAT_EQ(attack->damage, 10 * skill.damageScale);
+        // The spread widens with the range.
+        const float near = attack->inaccuracy;
+        ai->transform().setPosition(ai->transform().position() + Vec3{0, 0, 30});
+        f.frames(1);
+        EXPECT_NE(attack->inaccuracy, near);
+    }
+}
+
+}  // namespace
+}  // namespace sl::content::test
