@@ -73,6 +73,7 @@ int runWindow(sl::Engine& engine, const sl::app::Options& options, std::istream*
     window.touch = options.touch;
     window.screenshot = options.screenshot;
     window.frames = options.frames;
+    window.quality = sl::desktop::parseQuality(options.quality);
     window.console = [&console](const std::string& line) { return console(line); };
     // A script sets the scene up (headless frames) before the window shows it.
     if (script && sl::app::runScript(console, *script, std::cout).errors > 0) return 1;

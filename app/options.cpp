@@ -20,6 +20,10 @@ bool parseSize(const std::string& text, int& w, int& h) {
            h >= 240 && w <= 16384 && h <= 16384;
 }
 
+bool validQuality(const std::string& name) {
+    return name == "low" || name == "medium" || name == "high";
+}
+
 }  // namespace
 
 std::string usage() {
@@ -37,6 +41,7 @@ std::string usage() {
            "  --screenshot FILE      render --frames N frames, then write a PNG (after the\n"
            "                         --exec script, if any)\n"
            "  --touch                on-screen touch controls\n"
+           "  --quality low|medium|high  the world's look (default: picked on the first run)\n"
            "  --no-analytics         do not record analytics events\n"
            "  --autoplay story       let the bot play the story\n"
            "  --enemies human|zombie enemies the bot chooses\n";
@@ -93,6 +98,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return fail("--screenshot needs a file");
         } else if (a == "--autoplay") {
             if (!value(o.autoplay) || o.autoplay != "story") return fail("--autoplay takes: story");
+        } else if (a == "--quality") {
+            if (!value(o.quality) || !validQuality(o.quality))
+                return fail("--quality takes low, medium or high");
         } else if (a == "--enemies") {
             if (!value(o.enemies) || (o.enemies != "human" && o.enemies != "zombie")) {
                 return fail("--enemies takes human or zombie");

@@ -1,6 +1,7 @@
 #include "content/enemies.h"
 
 #include "_Scripts/DisappearEnemy.h"
+#include "content/geometry.h"
 #include "content/palette.h"
 #include "enemy/NPCAttack.h"
 #include "platform/core/mesh_renderer.h"
@@ -57,7 +58,7 @@ SceneObject& piece(SceneObject& parent, std::string name, Shape shape, unsigned 
     SceneObject& o = parent.createChild(std::move(name));
     o.transform().setLocalPosition(position);
     o.transform().setLocalScale(size);
-    o.addComponent<MeshRenderer>(shape, Color::hex(colour));
+    o.addComponent<MeshRenderer>(shape, Color::hex(colour)).surface = geometry::surfaceFor(colour);
     return o;
 }
 

@@ -11,13 +11,61 @@
 namespace sl::content::geometry {
 namespace p = palette;
 
+MeshRenderer::Surface surfaceFor(unsigned colour) {
+    using S = MeshRenderer::Surface;
+    struct Pair {
+        unsigned colour;
+        S surface;
+    };
+    static constexpr Pair kSurfaces[] = {
+        {p::kCrate, S::Wood},
+        {p::kCrateDark, S::Wood},
+        {p::kWood, S::Wood},
+        {p::kWoodDark, S::Wood},
+        {p::kSandbag, S::Plaster},
+        {p::kDrum, S::Metal},
+        {p::kConcrete, S::Concrete},
+        {p::kConcreteDark, S::Concrete},
+        {p::kConcreteLight, S::Plaster},
+        {p::kBrick, S::Brick},
+        {p::kRoof, S::Asphalt},
+        {p::kMetal, S::Metal},
+        {p::kMetalDark, S::Metal},
+        {p::kRust, S::Metal},
+        {p::kDirt, S::Dirt},
+        {p::kAsphalt, S::Asphalt},
+        {p::kGrass, S::Grass},
+        {p::kSand, S::Dirt},
+        {p::kTiles, S::Plaster},
+        {p::kRock, S::Concrete},
+        {p::kLeaves, S::Grass},
+        {p::kArmyGreen, S::Metal},
+        {p::kArmyGreenDark, S::Metal},
+        {p::kTyre, S::Asphalt},
+        {p::kOlive, S::Cloth},
+        {p::kKhaki, S::Cloth},
+        {p::kHelmet, S::Metal},
+        {p::kSkin, S::Skin},
+        {p::kOfficerGrey, S::Cloth},
+        {p::kZombieSkin, S::Skin},
+        {p::kZombieCloth, S::Cloth},
+        {p::kTornRed, S::Cloth},
+        {p::kGunMetal, S::Metal},
+        {p::kBarrierRed, S::Plaster},
+        {p::kBarrierWhite, S::Plaster},
+    };
+    for (const Pair& pair : kSurfaces)
+        if (pair.colour == colour) return pair.surface;
+    return S::Plain;
+}
+
 SceneObject& visual(SceneObject& parent, std::string name, Shape shape, unsigned colour,
                     Vec3 centre, Vec3 size, float yaw) {
     SceneObject& o = parent.createChild(std::move(name));
     o.transform().setLocalPosition(centre);
     o.transform().setLocalScale(size);
     if (yaw != 0) o.transform().setLocalRotation(Quat::euler(0, yaw, 0));
-    o.addComponent<MeshRenderer>(shape, Color::hex(colour));
+    o.addComponent<MeshRenderer>(shape, Color::hex(colour)).surface = surfaceFor(colour);
     o.setLayer(kPropLayer);
     return o;
 }

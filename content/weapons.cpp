@@ -59,6 +59,7 @@ SceneObject& buildWeaponModel(SceneObject& parent, const ShowcaseWeapon& entry, 
         auto& mesh = o.addComponent<MeshRenderer>(shape, Color::hex(colour));
         mesh.viewModel = viewModel;
         mesh.castShadows = !viewModel;
+        mesh.surface = MeshRenderer::Surface::Metal;
         return o;
     };
     using Shape = MeshRenderer::Shape;

@@ -63,6 +63,7 @@ private:
     InputRouter::Frame routerFrame(Engine& engine) const;
     void syncMouseCapture();
     void reportGlErrors();
+    void chooseQuality(bool worldDrawn);
     void close();
 
     WindowOptions options_;
@@ -88,6 +89,8 @@ private:
     ConsoleOverlay console_;
     std::shared_ptr<SdlAudioOutput> audio_;
     bool touchControlsShown_ = false;
+    QualityPicker picker_;
+    Uint64 lastDraw_ = 0;
 };
 
 }  // namespace sl::desktop

@@ -11,6 +11,8 @@
 
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/camera.h"
+#include "platform/core/light.h"
 #include "platform/core/log.h"
 #include "platform/desktop/view_math.h"
 #include "platform/desktop/window_app.h"
@@ -255,6 +257,63 @@ TEST_F(WindowTest, KeysAndClicksReachTheGameAndTheConsoleSwallowsThem) {
     EXPECT_EQ(recorder.moves[2].y, 0) << "and stops when let go";
     EXPECT_EQ(recorder.moves[3].y, 0) << "with the console open the game hears nothing";
     EXPECT_EQ(clicks, 1) << "a click on the button presses it";
+}
+
+// Brightness of a picture's pixel where a world point lands.
+int brightnessAt(const Png& png, const desktop::CameraView& view, Vec3 world) {
+    const auto p = desktop::project(view, world);
+    const unsigned char* c = png.at(static_cast<int>(p.viewport.x * png.width),
+                                    static_cast<int>((1 - p.viewport.y) * png.height));
+    return c[0] + c[1] + c[2];
+}
+
+// A crate in the sun on open ground, the camera looking at it across the light: with shadows
+// the ground on the crate's far side from the sun is darker than the ground on its near side;
+// the flat look shades both alike.
+TEST_F(WindowTest, TheSunsShadowDarkensTheGroundBesideACrate) {
+    struct Case {
+        desktop::Quality quality;
+        bool shadowed;
+    };
+    for (const Case c : {Case{desktop::Quality::Low, false}, Case{desktop::Quality::Medium, true},
+                         Case{desktop::Quality::High, true}}) {
+        Engine e;
+        SceneObject& cam = e.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 4, -9});
+        cam.transform().setRotation(Quat::euler(22, 0, 0));
+        cam.addComponent<Camera>();
+        SceneObject& sun = e.createObject("Sun");
+        // Travelling towards -X and down: the shadow falls to the crate's left.
+        sun.transform().setRotation(Quat::euler(40, -90, 0));
+        sun.addComponent<Light>();
+        DesktopScene::primitive(e, "Floor", MeshRenderer::Shape::Box, Color::hex(0x8a8a7a),
+                                {0, -0.1f, 0}, {60, 0.2f, 60});
+        DesktopScene::primitive(e, "Crate", MeshRenderer::Shape::Box, Color::hex(0x9c6b3c),
+                                {0, 0.75f, 0}, {1.5f, 1.5f, 1.5f});
+
+        const auto path = tempDir() / "shadow.png";
+        std::filesystem::remove(path);
+        WindowOptions options;
+        options.screenshot = path.string();
+        options.frames = 3;
+        options.quality = c.quality;
+        ASSERT_EQ(desktop::runWindow(e, options, {}), 0);
+        const Png png = load(path);
+        ASSERT_EQ(png.width, 1280);
+        const auto view =
+            desktop::makeView(*cam.getComponent<Camera>(), 1280.0f / 720.0f);
+        const int shade = brightnessAt(png, view, {-1.4f, 0.0f, 0});
+        const int lit = brightnessAt(png, view, {1.4f, 0.0f, 0});
+        const int open = brightnessAt(png, view, {-4.5f, 0.0f, 0});
+        if (c.shadowed) {
+            EXPECT_LT(shade, lit * 3 / 4) << desktop::qualityName(c.quality);
+            // Past the shadow's end the ground is lit again: the shadow is the crate's.
+            EXPECT_GT(open, shade + 40) << desktop::qualityName(c.quality);
+        } else {
+            EXPECT_NEAR(shade, lit, 30) << desktop::qualityName(c.quality);
+        }
+    }
 }
 
 }  // namespace
