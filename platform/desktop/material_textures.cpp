@@ -108,9 +108,9 @@ Pattern dirt(const Noise& n) {
     return [&n](float u, float v, int x, int y) {
         const float f = n.fbm(u, v, 4, 5);
         const float stone = n.value(u, v, 32, 99u);
-        const bool pebble = stone > 0.8f;
-        return Texel{0.75f + 0.45f * f + (pebble ? 0.15f : 0.0f) - 0.08f * n.grain(x, y),
-                     f * 0.7f + (pebble ? 0.3f : 0.0f)};
+        const bool pebble = stone > 0.85f;
+        return Texel{0.85f + 0.25f * f + (pebble ? 0.06f : 0.0f) - 0.06f * n.grain(x, y),
+                     f * 0.7f + (pebble ? 0.25f : 0.0f)};
     };
 }
 
