@@ -4,19 +4,15 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/desktop/bit_mix.h"
+
 namespace sl::desktop {
 namespace {
 
 using Surface = MeshRenderer::Surface;
 
 std::uint32_t hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
-    std::uint32_t h = seed * 0x9e3779b9u ^ x * 0x85ebca6bu ^ y * 0xc2b2ae35u;
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    h *= 0x846ca68bu;
-    h ^= h >> 16;
-    return h;
+    return mixBits(seed * 0x9e3779b9u ^ x * 0x85ebca6bu ^ y * 0xc2b2ae35u);
 }
 
 float unit(std::uint32_t h) {

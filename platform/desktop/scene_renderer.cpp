@@ -13,6 +13,7 @@
 #include "platform/desktop/material_textures.h"
 #include "platform/desktop/scene_shaders.h"
 #include "platform/desktop/shape_mesh.h"
+#include "platform/physics/physics_world.h"
 
 namespace sl::desktop {
 namespace {
@@ -346,6 +347,8 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     else
         effects_.build({}, view_);
     findFlash(engine);
+    strips_.assign(effects_.triangles().begin(), effects_.triangles().end());
+    if (shaded) updateLasting(engine, *camera);
     cpuMs_ = millisecondsSince(started);
 
     ShaderProgram* lit = shaded ? &lit_[quality_ == Quality::High ? 1 : 0] : nullptr;
@@ -389,7 +392,7 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     mesh_.use();
     setMeshUniforms(mesh_, view_, sky, light);
     drawLists(effects_.spheres(), true);
-    drawEffectStrips(sky);
+    drawEffectStrips(sky, strips_);
 
     if (batches_.viewModel.instances() > 0) {
         const CameraView near = makeView(view_.position, view_.rotation, view_.fovY, aspect,
@@ -552,8 +555,17 @@ void SceneRenderer::drawLists(const ShapeLists& lists, bool translucent, ShaderP
     }
 }
 
-void SceneRenderer::drawEffectStrips(const Look& look) {
-    const auto& tris = effects_.triangles();
+void SceneRenderer::updateLasting(Engine& engine, Camera& camera) {
+    if (lastCamera_.get() != &camera) {
+        lasting_.clear();
+        lastCamera_ = &camera;
+    }
+    if (auto* fx = engine.findService<Effects>())
+        lasting_.update(*fx, engine.clock().deltaTime, view_, engine.findService<PhysicsWorld>());
+    lasting_.build(view_, strips_, batches_.world);
+}
+
+void SceneRenderer::drawEffectStrips(const Look& look, const std::vector<ColourVertex>& tris) {
     if (tris.empty()) return;
     GlApi& g = gl();
     g.Disable(GL_CULL_FACE);

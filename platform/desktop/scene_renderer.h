@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/core/ref.h"
 #include "platform/desktop/effect_geometry.h"
 #include "platform/desktop/gl_api.h"
 #include "platform/desktop/gl_shader.h"
+#include "platform/desktop/lasting_effects.h"
 #include "platform/desktop/render_batch.h"
 #include "platform/desktop/render_quality.h"
 #include "platform/desktop/shadow_fit.h"
@@ -46,6 +48,8 @@ public:
     double lastCpuMilliseconds() const { return cpuMs_; }
     // The sun's view the last frame shaded with (valid when it cast shadows).
     const ShadowFit& shadowFit() const { return shadowFit_; }
+    // Bullet holes, blood, smoke and spent cases (medium and high only).
+    const LastingEffects& lastingEffects() const { return lasting_; }
 
     // The view of the last frame (the HUD projects markers through it).
     const CameraView& view() const { return view_; }
@@ -82,7 +86,8 @@ private:
                          const Lighting& light);
     // `lit`: the textured program, told each shape's lowest point for the contact shade.
     void drawLists(const ShapeLists& lists, bool translucent, ShaderProgram* lit = nullptr);
-    void drawEffectStrips(const Look& look);
+    void drawEffectStrips(const Look& look, const std::vector<ColourVertex>& tris);
+    void updateLasting(Engine& engine, Camera& camera);
     Lighting lighting(const Engine& engine) const;
 
     ShaderProgram mesh_, sky_, colour_, depth_;
@@ -105,6 +110,9 @@ private:
     GLuint stripVao_ = 0, stripBuffer_ = 0;
     RenderBatches batches_;
     EffectGeometry effects_;
+    LastingEffects lasting_;
+    Ref<Camera> lastCamera_;  // another camera: another scene, whose marks are not these
+    std::vector<ColourVertex> strips_;
     CameraView view_;
     bool hasCamera_ = false;
     std::size_t drawCalls_ = 0;

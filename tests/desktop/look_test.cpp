@@ -6,10 +6,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/mesh_renderer.h"
+#include "platform/desktop/lasting_effects.h"
 #include "platform/desktop/material_textures.h"
 #include "platform/desktop/render_batch.h"
 #include "platform/desktop/render_quality.h"
 #include "platform/desktop/shadow_fit.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 
 namespace sl::test {
 namespace {
@@ -199,6 +202,101 @@ TEST(Quality, NamesStoredValuesAndTheFirstRunsPick) {
                   desktop::QualityPicker::kWarmUpFrames + desktop::QualityPicker::kMeasuredFrames);
         EXPECT_FALSE(picker.frame(r.measured));  // settled once
     }
+}
+
+// --- lasting marks ---------------------------------------------------------------------------
+
+class LastingTest : public ::testing::Test {
+protected:
+    LastingTest() {
+        SceneObject& floor = engine.createObject("Floor");
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.addComponent<BoxCollider>(Vec3{40, 1, 40});
+        engine.frame(kFrame);
+    }
+    Effects& fx() { return engine.service<Effects>(); }
+    void add(Effects::Kind kind, Vec3 at, Vec3 end = {}, bool byPlayer = false) {
+        Effects::Effect e;
+        e.kind = kind;
+        e.start = at;
+        e.end = end;
+        e.byPlayer = byPlayer;
+        e.lifetime = 0.2f;
+        e.size = 1.5f;
+        e.colour = Color(1, 0.6f, 0.2f, 1);
+        fx().add(e);
+    }
+    void step(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame)
+            marks.update(fx(), kFrame, view, &PhysicsWorld::of(engine));
+    }
+    static constexpr float kFrame = 1.0f / 60.0f;
+    Engine engine;
+    CameraView view = desktop::makeView({0, 1.7f, -5}, Quat::identity(), 60, 16.f / 9, 0.05f, 500);
+    desktop::LastingEffects marks;
+};
+
+// A round on a wall leaves one hole on the wall's face, still there after its spark is gone,
+// fading at the end of its life and then removed.
+TEST_F(LastingTest, ABulletHoleStaysOnTheFaceThenFadesAway) {
+    add(Effects::Kind::Impact, {1, 1, 4}, {0, 0, -1});
+    step(kFrame);
+    step(kFrame);  // seen once only
+    ASSERT_EQ(marks.decals().size(), 1u);
+    const auto hole = marks.decals()[0];
+    EXPECT_NEAR(dot(hole.normal, Vec3{0, 0, -1}), 1, 1e-4f);
+    EXPECT_LT(hole.centre.z, 4.0f) << "just proud of the wall";
+    EXPECT_FALSE(marks.puffs().empty()) << "dust where it struck";
+    auto alphaOf = [&] {
+        std::vector<desktop::ColourVertex> tris;
+        desktop::ShapeLists solids;
+        marks.build(view, tris, solids);
+        float most = 0;
+        for (const auto& v : tris)
+            most = std::max(most, v.colour.a);
+        return most;
+    };
+    step(5);
+    const float early = alphaOf();
+    step(hole.life * 0.9f - 5);
+    EXPECT_LT(alphaOf(), early * 0.5f) << "fading near the end";
+    step(hole.life * 0.15f);
+    EXPECT_TRUE(marks.decals().empty());
+}
+
+// Blood runs to the floor under the hit; a blast scorches the floor and leaves smoke that
+// rises; the player's shots throw out cases that land and are cleared; other shots do not.
+TEST_F(LastingTest, BloodAndBlastsMarkTheGroundAndShotsThrowCases) {
+    add(Effects::Kind::Blood, {2, 1.4f, 6});
+    add(Effects::Kind::Explosion, {-3, 0.5f, 8});
+    add(Effects::Kind::MuzzleFlash, {0.2f, 1.5f, -4.5f}, {}, true);
+    add(Effects::Kind::MuzzleFlash, {5, 1.5f, 9}, {}, false);
+    step(kFrame);
+    ASSERT_EQ(marks.decals().size(), 2u);
+    for (const auto& d : marks.decals()) {
+        EXPECT_NEAR(d.centre.y, 0.01f, 0.005f) << "on the floor";
+        EXPECT_NEAR(d.normal.y, 1, 1e-3f);
+    }
+    EXPECT_NEAR(marks.decals()[0].centre.x, 2, 1e-3f);
+    ASSERT_EQ(marks.casings().size(), 1u);
+    const float smokeStart = marks.puffs().back().position.y;
+    step(1.2f);
+    EXPECT_GT(marks.puffs().back().position.y, smokeStart + 0.5f) << "smoke rises";
+    ASSERT_EQ(marks.casings().size(), 1u);
+    EXPECT_NEAR(marks.casings()[0].position.y, 0.1f, 0.11f) << "the case lies on the floor";
+    step(1.0f);
+    EXPECT_TRUE(marks.casings().empty());
+}
+
+// However long the fight, the marks are bounded: the oldest make room.
+TEST_F(LastingTest, TheOldestMarksMakeRoom) {
+    for (int i = 0; i < 400; ++i) {
+        add(Effects::Kind::Impact, {static_cast<float>(i % 20), 1, 10}, {0, 0, -1});
+        if (i % 50 == 49) step(kFrame);
+    }
+    step(kFrame);
+    EXPECT_EQ(marks.decals().size(), desktop::LastingEffects::kMaxDecals);
+    EXPECT_LE(marks.puffs().size(), desktop::LastingEffects::kMaxPuffs);
 }
 
 }  // namespace

@@ -9,16 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "content/enemies.h"
 #include "platform/core/application.h"
-#include "platform/core/engine.h"
 #include "platform/core/camera.h"
+#include "platform/core/engine.h"
 #include "platform/core/light.h"
 #include "platform/core/log.h"
 #include "platform/desktop/view_math.h"
 #include "platform/desktop/window_app.h"
+#include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/hud/damage_indicator.h"
 #include "platform/kit/hud/world_marker.h"
 #include "platform/kit/weapons/effects.h"
+#include "platform/media/animator.h"
 #include "platform/media/input.h"
 #include "platform/ui/button.h"
 #include "tests/desktop/desktop_scene.h"
@@ -301,8 +304,7 @@ TEST_F(WindowTest, TheSunsShadowDarkensTheGroundBesideACrate) {
         ASSERT_EQ(desktop::runWindow(e, options, {}), 0);
         const Png png = load(path);
         ASSERT_EQ(png.width, 1280);
-        const auto view =
-            desktop::makeView(*cam.getComponent<Camera>(), 1280.0f / 720.0f);
+        const auto view = desktop::makeView(*cam.getComponent<Camera>(), 1280.0f / 720.0f);
         const int shade = brightnessAt(png, view, {-1.4f, 0.0f, 0});
         const int lit = brightnessAt(png, view, {1.4f, 0.0f, 0});
         const int open = brightnessAt(png, view, {-4.5f, 0.0f, 0});
@@ -314,6 +316,101 @@ TEST_F(WindowTest, TheSunsShadowDarkensTheGroundBesideACrate) {
             EXPECT_NEAR(shade, lit, 30) << desktop::qualityName(c.quality);
         }
     }
+}
+
+// Walks its object along +Z at a steady pace.
+class Walk : public Component {
+public:
+    float speed = 1.8f;
+
+protected:
+    void frameTick() override {
+        transform().setPosition(transform().position() +
+                                Vec3{0, 0, speed * engine().clock().deltaTime});
+    }
+};
+
+// A soldier from the game's templates walking across the view: half a stride apart, the
+// picture of its legs is not the same.
+TEST_F(WindowTest, AWalkingSoldiersLimbsChangeFromFrameToFrame) {
+    auto shoot = [&](int frames, const char* name) {
+        Engine e;
+        SceneObject& cam = e.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({3.5f, 1.0f, 1.0f});
+        cam.transform().setRotation(Quat::euler(0, -90, 0));
+        cam.addComponent<Camera>();
+        e.createObject("Sun").addComponent<Light>().object().transform().setRotation(
+            Quat::euler(50, 30, 0));
+        DesktopScene::primitive(e, "Floor", MeshRenderer::Shape::Box, Color::hex(0x8a8a7a),
+                                {0, -0.1f, 0}, {60, 0.2f, 60});
+        SceneObject& soldier = e.instantiate(content::enemyTemplate(content::EnemyKind::Rifleman),
+                                             {0, 0, -0.9f}, Quat::identity());
+        soldier.getComponent<EnemyAI>()->setEnabled(false);
+        soldier.find("Model")->getComponent<Animator>()->setInteger("AnimState",
+                                                                    EnemyAI::kAnimWalk);
+        soldier.addComponent<Walk>();
+        const auto path = tempDir() / name;
+        std::filesystem::remove(path);
+        WindowOptions options;
+        options.screenshot = path.string();
+        options.frames = frames;
+        options.quality = desktop::Quality::Medium;
+        EXPECT_EQ(desktop::runWindow(e, options, {}), 0);
+        return load(path);
+    };
+    // A stride takes under a second at a walk: a quarter of a second apart the legs have
+    // swapped over.
+    const Png a = shoot(60, "walk_a.png"), b = shoot(75, "walk_b.png");
+    ASSERT_EQ(a.width, 1280);
+    ASSERT_EQ(b.width, 1280);
+    // The legs: the lower middle of the picture, where the soldier walks through.
+    int differing = 0, soldierPixels = 0;
+    for (int y = 380; y < 700; y += 2) {
+        for (int x = 440; x < 840; x += 2) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            const int d = std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+            differing += d > 60;
+            soldierPixels += std::abs(p[0] - 0x8a) + std::abs(p[1] - 0x8a) > 80;
+        }
+    }
+    EXPECT_GT(soldierPixels, 400) << "the soldier is in the picture";
+    EXPECT_GT(differing, 300) << "the limbs moved between the two frames";
+}
+
+// A round into a wall: its spark is gone a moment later, the hole stays.
+TEST_F(WindowTest, AHitLeavesAMarkAfterItsSparkIsGone) {
+    Engine e;
+    SceneObject& cam = e.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 1.5f, -3});
+    cam.addComponent<Camera>();
+    e.createObject("Sun").addComponent<Light>().object().transform().setRotation(
+        Quat::euler(50, 30, 0));
+    DesktopScene::primitive(e, "Wall", MeshRenderer::Shape::Box, Color::hex(0xb0b0a8), {0, 1.5f, 1},
+                            {8, 3, 0.4f});
+    Effects::Effect hit;
+    hit.kind = Effects::Kind::Impact;
+    hit.start = {0, 1.5f, 0.8f};
+    hit.end = {0, 0, -1};
+    hit.size = 0.05f;
+    hit.colour = Color(1, 0.9f, 0.4f, 1);
+    hit.lifetime = 0.05f;
+    e.service<Effects>().add(hit);
+    const auto path = tempDir() / "hit.png";
+    std::filesystem::remove(path);
+    WindowOptions options;
+    options.screenshot = path.string();
+    options.frames = 40;
+    options.quality = desktop::Quality::Medium;
+    ASSERT_EQ(desktop::runWindow(e, options, {}), 0);
+    const Png png = load(path);
+    ASSERT_EQ(png.width, 1280);
+    EXPECT_EQ(e.service<Effects>().count(Effects::Kind::Impact), 0u) << "the spark is over";
+    const auto view = desktop::makeView(*cam.getComponent<Camera>(), 1280.0f / 720.0f);
+    const int hole = brightnessAt(png, view, hit.start);
+    const int wall = brightnessAt(png, view, hit.start + Vec3{0.5f, 0, 0});
+    EXPECT_LT(hole, wall / 2) << "a dark hole in the wall";
 }
 
 }  // namespace
