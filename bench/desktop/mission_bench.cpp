@@ -1,4 +1,5 @@
-// Frames per second of a story mission in full fight, drawn in a 1280x720 window at each
+// Frames per second of a story mission in full fight (the squad shooting, the player firing
+// back), drawn in a 1280x720 window at each
 // quality, and the renderer's own CPU cost per frame (gathering, posing, fitting: everything
 // but the GL driver's work). Run it under `xvfb-run -a -s "-screen 0 1280x720x24"`.
 #include <benchmark/benchmark.h>
@@ -56,9 +57,14 @@ void BM_MissionWindow(benchmark::State& state) {
             Store::setCurrent(nullptr);
             return;
         }
+        bool trigger = false;
         auto frame = [&] {
             session.pollEvents(engine);
             session.finishInput(kFrame);
+            // The player fires back (pressed every other frame for the semi-automatics): the
+            // flashes, cases and bullet holes are part of the fight's cost.
+            trigger = !trigger;
+            Input::actions().fire = trigger;
             engine.frame(kFrame);
             session.draw(engine);
             desktop::gl().Finish();
@@ -83,7 +89,8 @@ void BM_MissionWindow(benchmark::State& state) {
     Store::setCurrent(nullptr);
 }
 BENCHMARK(BM_MissionWindow)
-    ->ArgsProduct({{10}, {0, 1}, {0, 1, 2}})
+    // Missions 9 and 10 draw the most (about 130 primitives in view and three enemies).
+    ->ArgsProduct({{9, 10}, {0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();

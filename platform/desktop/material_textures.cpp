@@ -67,8 +67,8 @@ using Pattern = std::function<Texel(float u, float v, int x, int y)>;
 Pattern concrete(const Noise& n) {
     return [&n](float u, float v, int x, int y) {
         const float f = n.fbm(u, v, 4, 4);
-        const float pit = n.grain(x, y) > 0.985f ? 0.25f : 0.0f;
-        return Texel{0.82f + 0.3f * f - pit, f * 0.6f - pit};
+        const float pit = n.grain(x, y) > 0.996f ? 0.1f : 0.0f;
+        return Texel{0.85f + 0.25f * f - pit, f * 0.6f - pit * 2.0f};
     };
 }
 

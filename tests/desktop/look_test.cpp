@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/engine.h"
 #include "platform/core/mesh_renderer.h"
 #include "platform/desktop/lasting_effects.h"
@@ -181,6 +182,9 @@ TEST(Quality, NamesStoredValuesAndTheFirstRunsPick) {
     EXPECT_EQ(desktop::qualityFromIndex(2), desktop::Quality::High);
     EXPECT_FALSE(desktop::qualityFromIndex(3));
     EXPECT_FALSE(desktop::qualityFromIndex(-1));
+    // The game's settings write the key the window reads.
+    EXPECT_STREQ(game::keys::Render_Quality, desktop::kQualityKey);
+    EXPECT_STREQ(desktop::kQualityKey, "Render_Quality");
 
     struct Run {
         double warmUp, measured;  // seconds a frame
