@@ -65,7 +65,10 @@ SceneObject& visual(SceneObject& parent, std::string name, Shape shape, unsigned
     o.transform().setLocalPosition(centre);
     o.transform().setLocalScale(size);
     if (yaw != 0) o.transform().setLocalRotation(Quat::euler(0, yaw, 0));
-    o.addComponent<MeshRenderer>(shape, Color::hex(colour)).surface = surfaceFor(colour);
+    auto& mesh = o.addComponent<MeshRenderer>(shape, Color::hex(colour));
+    mesh.surface = surfaceFor(colour);
+    // Road markings, patches and other flat pieces lie on the ground: nothing to shade.
+    if (std::abs(size.y) <= 0.05f) mesh.castShadows = false;
     o.setLayer(kPropLayer);
     return o;
 }
@@ -100,7 +103,11 @@ void arena(SceneObject& map, float width, float depth, unsigned floorColour, uns
            float wallHeight) {
     constexpr float kThick = 0.6f;
     const float hx = width * 0.5f, hz = depth * 0.5f;
-    block(map, "Floor", {0, -0.1f, 0}, {width + 2 * kThick, 0.2f, depth + 2 * kThick}, floorColour);
+    // Everything stands on the floor: its shadow would fall on nothing, and without a GPU
+    // drawing it into the sun's map costs a whole map of pixels.
+    block(map, "Floor", {0, -0.1f, 0}, {width + 2 * kThick, 0.2f, depth + 2 * kThick}, floorColour)
+        .getComponent<MeshRenderer>()
+        ->castShadows = false;
     const float y = wallHeight * 0.5f;
     block(map, "Wall North", {0, y, hz + kThick * 0.5f}, {width + 2 * kThick, wallHeight, kThick},
           wallColour);

@@ -7,8 +7,9 @@ namespace sl::desktop {
 
 // How much the world renderer does per frame:
 //   Low     flat lit primitives, no shadows, no textures: the cheapest look;
-//   Medium  sun shadows (one fitted map, 4 soft taps), textured materials, contact shade;
-//   High    a larger shadow map with 9 soft taps and a wider shadowed distance.
+//   Medium  sun shadows (one fitted map, redrawn every other frame), textured surfaces, contact
+//           shade, lasting marks (bullet holes, blood, smoke, spent cases);
+//   High    a larger shadow map redrawn every frame, four soft taps, a wider shadowed distance.
 enum class Quality { Low, Medium, High };
 
 // The progress store's key of the chosen quality (0, 1, 2). Absent: picked on the first run

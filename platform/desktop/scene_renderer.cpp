@@ -32,13 +32,16 @@ void uniform3(ShaderProgram& p, const char* name, Vec3 v) {
 constexpr float kViewModelNear = 0.01f;
 constexpr float kViewModelFar = 20.0f;
 
-// Per quality (medium, high): shadow map size, metres of view it covers, soft taps.
+// Per quality (medium, high): shadow map size, metres of view it covers, soft taps, and every
+// how many frames the map is drawn again (without a GPU the sun's pass costs as much as a
+// third of the camera's; moving shadows at 30 a second are hard to tell from 60).
 struct ShadowSettings {
     int mapSize;
     float distance;
     int taps;
+    int every;
 };
-constexpr ShadowSettings kShadows[2] = {{1024, 38.0f, 1}, {2048, 60.0f, 4}};
+constexpr ShadowSettings kShadows[2] = {{768, 32.0f, 1, 2}, {2048, 60.0f, 4, 1}};
 // Casters this far towards the sun beyond the covered sphere still throw shadows into it.
 constexpr float kCasterReach = 60.0f;
 constexpr std::uint32_t kSurfaceSeed = 1;
@@ -358,10 +361,14 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
             quality_ = Quality::Low;  // a driver without room for the map keeps the flat look
             lit = nullptr;
         } else {
-            drawnMap_ = 1 - drawnMap_;
-            mapFit_[drawnMap_] = nextFit;
-            drawShadowMap(nextFit);
-            shadowFit_ = mapFit_[1 - drawnMap_];
+            // Shade with the newest map of an earlier frame; draw the other one when due.
+            sampledMap_ = drawnMap_;
+            if (shadowFrame_++ % static_cast<unsigned>(shadows.every) == 0) {
+                drawnMap_ = 1 - sampledMap_;
+                mapFit_[drawnMap_] = nextFit;
+                drawShadowMap(nextFit);
+            }
+            shadowFit_ = mapFit_[sampledMap_];
             g.Viewport(0, 0, width, height);
         }
     }
@@ -469,7 +476,7 @@ void SceneRenderer::setLitUniforms(ShaderProgram& p, const CameraView& view, con
     g.ActiveTexture(GL_TEXTURE0);
     g.BindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
     g.ActiveTexture(GL_TEXTURE1);
-    g.BindTexture(GL_TEXTURE_2D, shadowMap_[1 - drawnMap_]);
+    g.BindTexture(GL_TEXTURE_2D, shadowMap_[sampledMap_]);
     g.ActiveTexture(GL_TEXTURE0);
 }
 

@@ -97,7 +97,9 @@ private:
     GLuint shadowFbo_[2] = {}, shadowMap_[2] = {}, surfaces_ = 0;
     ShadowFit mapFit_[2];
     int shadowSize_ = 0;
-    int drawnMap_ = 0;
+    int drawnMap_ = 0;    // the map drawn last
+    int sampledMap_ = 0;  // the map this frame shades with
+    unsigned shadowFrame_ = 0;
     ShadowFit shadowFit_;  // of the map the last frame shaded with
     Vec3 flashPosition_;
     Vec3 flashColour_;
