@@ -48,4 +48,8 @@ inline constexpr const char* MusicOn = "MusicOn";
 inline constexpr const char* CrossEnable = "CrossEnable";
 inline constexpr const char* LevelsUnlocked = "LevelsUnlocked";
 
+// The window's look: 0 low, 1 medium, 2 high (the renderer reads it every frame, so a
+// settings panel may change it at any time; absent, the first run measures and stores it).
+inline constexpr const char* Render_Quality = "Render_Quality";
+
 }  // namespace game::keys

@@ -92,6 +92,7 @@ int runWindow(sl::Engine& engine, const sl::app::Options& options, std::istream*
     window.touch = options.touch;
     window.screenshot = options.screenshot;
     window.frames = options.frames;
+    window.quality = sl::desktop::parseQuality(options.quality);
     window.console = [&console](const std::string& line) { return console(line); };
     window.stopRequested = stopRequested;
     // A script sets the scene up (headless frames) before the window shows it.

@@ -75,6 +75,12 @@ constexpr Option kOptions[] = {
      "render --frames N frames, then write a PNG (after the\n--exec script, if any)",
      "--screenshot needs a file", setText<&Options::screenshot>},
     {"--touch", "", "on-screen touch controls", "", setSwitch<&Options::touch>},
+    {"--quality", "low|medium|high", "the world's look (default: picked on the first run)",
+     "--quality takes low, medium or high",
+     [](Options& o, const std::string& v) {
+         o.quality = v;
+         return v == "low" || v == "medium" || v == "high";
+     }},
     {"--no-analytics", "", "do not record analytics events", "", setSwitch<&Options::noAnalytics>},
     {"--autoplay", "story", "let the bot play the story", "--autoplay takes: story",
      [](Options& o, const std::string& v) {

@@ -23,6 +23,7 @@ struct Options {
     int height = 720;
     std::string screenshot;
     bool touch = false;
+    std::string quality;  // "low", "medium", "high"; empty: the stored or measured one
     bool noAnalytics = false;
     std::string autoplay;  // "story"
     std::string enemies = "human";

@@ -2,6 +2,7 @@
 
 #include "_Scripts/DisappearEnemy.h"
 #include "content/components/MissionDifficulty.h"
+#include "content/geometry.h"
 #include "content/palette.h"
 #include "enemy/NPCAttack.h"
 #include "platform/core/mesh_renderer.h"
@@ -9,6 +10,7 @@
 #include "platform/kit/enemies/body_part_damage.h"
 #include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/enemies/enemy_damage.h"
+#include "platform/kit/enemies/figure_animator.h"
 #include "platform/kit/hud/world_marker.h"
 #include "platform/kit/layers.h"
 #include "platform/media/animator.h"
@@ -58,7 +60,7 @@ SceneObject& piece(SceneObject& parent, std::string name, Shape shape, unsigned 
     SceneObject& o = parent.createChild(std::move(name));
     o.transform().setLocalPosition(position);
     o.transform().setLocalScale(size);
-    o.addComponent<MeshRenderer>(shape, Color::hex(colour));
+    o.addComponent<MeshRenderer>(shape, Color::hex(colour)).surface = geometry::surfaceFor(colour);
     return o;
 }
 
@@ -86,39 +88,97 @@ SceneObject& bodyPart(SceneObject& parent, std::string name, Shape shape, unsign
 void tears(SceneObject& torso) {
     piece(torso, "Tear", Shape::Box, p::kTornRed, {0.2f, -0.15f, -0.51f}, {0.35f, 0.3f, 0.04f});
     piece(torso, "Tear", Shape::Box, p::kTornRed, {-0.25f, 0.2f, 0.51f}, {0.3f, 0.25f, 0.04f});
+    piece(torso, "Rag", Shape::Box, p::kZombieCloth, {0.3f, -0.55f, 0.2f}, {0.3f, 0.18f, 0.9f});
+}
+
+SceneObject& joint(SceneObject& parent, std::string name, Vec3 position) {
+    SceneObject& o = parent.createChild(std::move(name));
+    o.transform().setLocalPosition(position);
+    return o;
+}
+
+// The soldier's kit over the uniform: a vest with pouches and a belt.
+void gear(SceneObject& torso) {
+    piece(torso, "Vest", Shape::Box, p::kArmyGreenDark, {0, 0.08f, 0}, {1.06f, 0.62f, 1.12f});
+    for (float x : {-0.22f, 0.0f, 0.22f})
+        piece(torso, "Pouch", Shape::Box, p::kKhaki, {x, -0.12f, 0.6f}, {0.17f, 0.2f, 0.15f});
+    piece(torso, "Belt", Shape::Box, p::kWoodDark, {0, -0.46f, 0}, {1.04f, 0.08f, 1.06f});
+}
+
+// An arm from the shoulder joint: upper and lower arm (both hit zones) and a hand.
+void arm(SceneObject& upper, const EnemySpec& s, float side, FigureAnimator& figure,
+         EnemyDamage& damage, EnemyAI& ai) {
+    const bool zombie = isZombie(s.kind);
+    const int i = side < 0 ? FigureAnimator::kLeft : FigureAnimator::kRight;
+    const char* tag = side < 0 ? " L" : " R";
+    SceneObject& shoulder =
+        joint(upper, std::string("Shoulder") + tag, {side * (s.build * 0.5f + 0.08f), 0.55f, 0});
+    const unsigned sleeve = zombie ? s.head : s.body;
+    bodyPart(shoulder, std::string("Arm") + tag, Shape::Box, sleeve, {0, -0.15f, 0},
+             {0.14f, 0.32f, 0.14f}, Kind::Limb, 0.5f, damage, ai);
+    SceneObject& elbow = joint(shoulder, std::string("Elbow") + tag, {0, -0.3f, 0});
+    bodyPart(elbow, std::string("Forearm") + tag, Shape::Box, zombie ? s.head : s.body,
+             {0, -0.14f, 0}, {0.12f, 0.3f, 0.12f}, Kind::Limb, 0.5f, damage, ai);
+    piece(elbow, std::string("Hand") + tag, Shape::Box, s.head, {0, -0.33f, 0.01f},
+          {0.09f, 0.1f, 0.1f});
+    if (zombie && side > 0)
+        piece(elbow, "Torn Sleeve", Shape::Box, p::kTornRed, {0, -0.04f, 0}, {0.14f, 0.1f, 0.14f});
+    figure.joints.shoulder[static_cast<std::size_t>(i)] = &shoulder;
+    figure.joints.elbow[static_cast<std::size_t>(i)] = &elbow;
+}
+
+// A leg from the hip joint: thigh and shin (both hit zones) and a boot.
+void leg(SceneObject& model, const EnemySpec& s, float side, FigureAnimator& figure,
+         EnemyDamage& damage, EnemyAI& ai) {
+    const bool zombie = isZombie(s.kind);
+    const int i = side < 0 ? FigureAnimator::kLeft : FigureAnimator::kRight;
+    const char* tag = side < 0 ? " L" : " R";
+    SceneObject& hip = joint(model, std::string("Hip") + tag, {side * 0.13f, figure.hipHeight, 0});
+    bodyPart(hip, std::string("Leg") + tag, Shape::Box, s.legs, {0, -0.22f, 0},
+             {0.2f, 0.46f, 0.22f}, Kind::Limb, 0.5f, damage, ai);
+    SceneObject& knee = joint(hip, std::string("Knee") + tag, {0, -figure.thigh, 0});
+    bodyPart(knee, std::string("Shin") + tag, Shape::Box, s.legs, {0, -0.19f, 0},
+             {0.17f, 0.4f, 0.19f}, Kind::Limb, 0.5f, damage, ai);
+    piece(knee, std::string("Boot") + tag, Shape::Box, zombie ? p::kZombieCloth : p::kTyre,
+          {0, -figure.shin + 0.045f, 0.05f}, {0.17f, 0.09f, 0.3f});
+    figure.joints.hip[static_cast<std::size_t>(i)] = &hip;
+    figure.joints.knee[static_cast<std::size_t>(i)] = &knee;
 }
 
 void buildModel(SceneObject& model, const EnemySpec& s, EnemyDamage& damage, EnemyAI& ai) {
     const bool zombie = isZombie(s.kind);
+    auto& figure = model.addComponent<FigureAnimator>();
+    figure.zombie = zombie;
+    figure.hunch = s.hunch;
+    figure.damage = &damage;
     // The upper body pivots at the hips, so a zombie's hunch carries its head and arms along.
     SceneObject& upper = model.createChild("Upper Body");
-    upper.transform().setLocalPosition({0, 0.84f, 0});
+    upper.transform().setLocalPosition({0, figure.hipHeight, 0});
     upper.transform().setLocalRotation(Quat::euler(s.hunch, 0, 0));
+    figure.joints.spine = &upper;
 
     SceneObject& torso = bodyPart(upper, "Torso", Shape::Box, s.body, {0, 0.31f, 0},
                                   {s.build, 0.62f, 0.3f}, Kind::Torso, 1, damage, ai);
-    if (zombie) tears(torso);
+    if (zombie)
+        tears(torso);
+    else
+        gear(torso);
     SceneObject& head = bodyPart(upper, "Head", Shape::Sphere, s.head, {0, 0.78f, 0.02f},
                                  {0.3f, 0.3f, 0.3f}, Kind::Head, 4, damage, ai);
+    figure.joints.head = &head;
+    piece(upper, "Neck", Shape::Cylinder, s.head, {0, 0.64f, 0.01f}, {0.12f, 0.08f, 0.12f});
     if (!zombie) {
         piece(head, "Helmet", Shape::Sphere, p::kHelmet, {0, 0.25f, 0}, {1.12f, 0.62f, 1.12f});
+        piece(head, "Helmet Rim", Shape::Cylinder, p::kHelmet, {0, 0.14f, 0.02f},
+              {1.2f, 0.06f, 1.22f});
     } else {
         piece(head, "Jaw", Shape::Box, p::kTornRed, {0, -0.3f, 0.38f}, {0.5f, 0.15f, 0.2f});
+        piece(head, "Hair", Shape::Sphere, p::kZombieCloth, {0, 0.22f, -0.08f}, {0.9f, 0.5f, 0.9f});
     }
-    for (float side : {-1.0f, 1.0f}) {
-        SceneObject& shoulder = upper.createChild(side < 0 ? "Shoulder L" : "Shoulder R");
-        shoulder.transform().setLocalPosition({side * (s.build * 0.5f + 0.08f), 0.55f, 0});
-        // A hanging arm swings forward under a negative pitch: zombies reach straight ahead
-        // whatever their hunch, soldiers hold the gun at the chest.
-        shoulder.transform().setLocalRotation(
-            Quat::euler(zombie ? -85.0f - s.hunch : -55.0f, 0, 0));
-        bodyPart(shoulder, side < 0 ? "Arm L" : "Arm R", Shape::Box, zombie ? s.head : s.body,
-                 {0, -0.3f, 0}, {0.14f, 0.6f, 0.14f}, Kind::Limb, 0.5f, damage, ai);
-    }
-    for (float side : {-1.0f, 1.0f}) {
-        bodyPart(model, side < 0 ? "Leg L" : "Leg R", Shape::Box, s.legs, {side * 0.13f, 0.42f, 0},
-                 {0.2f, 0.84f, 0.22f}, Kind::Limb, 0.5f, damage, ai);
-    }
+    for (float side : {-1.0f, 1.0f})
+        arm(upper, s, side, figure, damage, ai);
+    for (float side : {-1.0f, 1.0f})
+        leg(model, s, side, figure, damage, ai);
 }
 
 // The soldier's rifle, with the flash at its tip hidden until a shot.
@@ -192,6 +252,7 @@ void buildEnemy(SceneObject& root, const EnemySpec& s) {
     if (!zombie) {
         MeshRenderer& flash = buildRifle(*model.find("Upper Body"), s);
         attack.muzzleFlash = &flash;
+        model.getComponent<FigureAnimator>()->muzzleFlash = &flash;
         damage.disableOnDeath.push_back(Ref<Component>(&flash));
     }
 }

@@ -11,13 +11,64 @@
 namespace sl::content::geometry {
 namespace p = palette;
 
+MeshRenderer::Surface surfaceFor(unsigned colour) {
+    using S = MeshRenderer::Surface;
+    struct Pair {
+        unsigned colour;
+        S surface;
+    };
+    static constexpr Pair kSurfaces[] = {
+        {p::kCrate, S::Wood},
+        {p::kCrateDark, S::Wood},
+        {p::kWood, S::Wood},
+        {p::kWoodDark, S::Wood},
+        {p::kSandbag, S::Plaster},
+        {p::kDrum, S::Metal},
+        {p::kConcrete, S::Concrete},
+        {p::kConcreteDark, S::Concrete},
+        {p::kConcreteLight, S::Plaster},
+        {p::kBrick, S::Brick},
+        {p::kRoof, S::Asphalt},
+        {p::kMetal, S::Metal},
+        {p::kMetalDark, S::Metal},
+        {p::kRust, S::Metal},
+        {p::kDirt, S::Dirt},
+        {p::kAsphalt, S::Asphalt},
+        {p::kGrass, S::Grass},
+        {p::kSand, S::Dirt},
+        {p::kTiles, S::Plaster},
+        {p::kRock, S::Concrete},
+        {p::kLeaves, S::Grass},
+        {p::kArmyGreen, S::Metal},
+        {p::kArmyGreenDark, S::Metal},
+        {p::kTyre, S::Asphalt},
+        {p::kOlive, S::Cloth},
+        {p::kKhaki, S::Cloth},
+        {p::kHelmet, S::Metal},
+        {p::kSkin, S::Skin},
+        {p::kOfficerGrey, S::Cloth},
+        {p::kZombieSkin, S::Skin},
+        {p::kZombieCloth, S::Cloth},
+        {p::kTornRed, S::Cloth},
+        {p::kGunMetal, S::Metal},
+        {p::kBarrierRed, S::Plaster},
+        {p::kBarrierWhite, S::Plaster},
+    };
+    for (const Pair& pair : kSurfaces)
+        if (pair.colour == colour) return pair.surface;
+    return S::Plain;
+}
+
 SceneObject& visual(SceneObject& parent, std::string name, Shape shape, unsigned colour,
                     Vec3 centre, Vec3 size, float yaw) {
     SceneObject& o = parent.createChild(std::move(name));
     o.transform().setLocalPosition(centre);
     o.transform().setLocalScale(size);
     if (yaw != 0) o.transform().setLocalRotation(Quat::euler(0, yaw, 0));
-    o.addComponent<MeshRenderer>(shape, Color::hex(colour));
+    auto& mesh = o.addComponent<MeshRenderer>(shape, Color::hex(colour));
+    mesh.surface = surfaceFor(colour);
+    // Road markings, patches and other flat pieces lie on the ground: nothing to shade.
+    if (std::abs(size.y) <= 0.05f) mesh.castShadows = false;
     o.setLayer(kPropLayer);
     return o;
 }
@@ -52,7 +103,11 @@ void arena(SceneObject& map, float width, float depth, unsigned floorColour, uns
            float wallHeight) {
     constexpr float kThick = 0.6f;
     const float hx = width * 0.5f, hz = depth * 0.5f;
-    block(map, "Floor", {0, -0.1f, 0}, {width + 2 * kThick, 0.2f, depth + 2 * kThick}, floorColour);
+    // Everything stands on the floor: its shadow would fall on nothing, and without a GPU
+    // drawing it into the sun's map costs a whole map of pixels.
+    block(map, "Floor", {0, -0.1f, 0}, {width + 2 * kThick, 0.2f, depth + 2 * kThick}, floorColour)
+        .getComponent<MeshRenderer>()
+        ->castShadows = false;
     const float y = wallHeight * 0.5f;
     block(map, "Wall North", {0, y, hz + kThick * 0.5f}, {width + 2 * kThick, wallHeight, kThick},
           wallColour);

@@ -16,6 +16,10 @@ namespace sl::content::geometry {
 
 using Shape = MeshRenderer::Shape;
 
+// The texture a palette colour is drawn with (wood for crates, brick for brick red, cloth
+// for uniforms...); colours outside the palette stay plain.
+MeshRenderer::Surface surfaceFor(unsigned colour);
+
 // A drawn piece without a collider (decals, roofs out of reach, small details).
 SceneObject& visual(SceneObject& parent, std::string name, Shape shape, unsigned colour,
                     Vec3 centre, Vec3 size, float yaw = 0);

@@ -49,5 +49,7 @@ float fireInterval(const ShowcaseWeapon& entry);
 // The weapon's model out of primitives under `parent`, `viewModel` for the one in the
 // player's hands. Returns the object at the muzzle.
 SceneObject& buildWeaponModel(SceneObject& parent, const ShowcaseWeapon& entry, bool viewModel);
+// Gloved hands and sleeves holding the weapon in view.
+void buildHands(SceneObject& weapon, const ShowcaseWeapon& entry);
 
 }  // namespace sl::content

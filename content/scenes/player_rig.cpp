@@ -14,6 +14,7 @@
 #include "platform/kit/player/player_input.h"
 #include "platform/kit/player/player_movement.h"
 #include "platform/kit/props/lean_collider_damage.h"
+#include "platform/kit/weapons/view_model_motion.h"
 #include "platform/kit/weapons/weapon_behaviour.h"
 #include "platform/kit/weapons/weapon_effects.h"
 #include "platform/kit/weapons/weapons_manager.h"
@@ -30,20 +31,38 @@ WeaponBehaviour& slot(SceneObject& rack, const std::string& name) {
 }
 
 void viewPart(SceneObject& weapon, MeshRenderer::Shape shape, unsigned colour, Vec3 centre,
-              Vec3 size) {
+              Vec3 size, Vec3 euler = {},
+              MeshRenderer::Surface surface = MeshRenderer::Surface::Metal) {
     SceneObject& o = weapon.createChild("View Model");
     o.transform().setLocalPosition(centre);
     o.transform().setLocalScale(size);
+    if (euler.sqrLength() > 0)
+        o.transform().setLocalRotation(Quat::euler(euler.x, euler.y, euler.z));
     auto& mesh = o.addComponent<MeshRenderer>(shape, Color::hex(colour));
     mesh.viewModel = true;
     mesh.castShadows = false;
+    mesh.surface = surface;
+}
+
+// A gloved fist and its sleeve, for the knife and the grenade.
+void fist(SceneObject& weapon, Vec3 at) {
+    viewPart(weapon, MeshRenderer::Shape::Box, palette::kHelmet, at, {0.075f, 0.075f, 0.08f}, {},
+             MeshRenderer::Surface::Cloth);
+    viewPart(weapon, MeshRenderer::Shape::Box, palette::kOlive, at + Vec3{0.04f, -0.07f, -0.17f},
+             {0.09f, 0.09f, 0.3f}, {-25, -15, 0}, MeshRenderer::Surface::Cloth);
 }
 
 WeaponBehaviour& knife(SceneObject& rack) {
     WeaponBehaviour& w = slot(rack, "Knife");
-    viewPart(w.object(), MeshRenderer::Shape::Box, 0xa8a8a8, {0, 0, 0.1f}, {0.02f, 0.04f, 0.24f});
-    viewPart(w.object(), MeshRenderer::Shape::Box, palette::kGunMetal, {0, -0.01f, -0.07f},
-             {0.035f, 0.05f, 0.12f});
+    viewPart(w.object(), MeshRenderer::Shape::Box, 0xa8a8a8, {0, 0.005f, 0.12f},
+             {0.008f, 0.035f, 0.2f});
+    viewPart(w.object(), MeshRenderer::Shape::Box, 0xd0d0d0, {0, 0.02f, 0.2f},
+             {0.006f, 0.012f, 0.06f}, {-20, 0, 0});  // the point
+    viewPart(w.object(), MeshRenderer::Shape::Box, palette::kGunMetal, {0, 0, 0.015f},
+             {0.03f, 0.06f, 0.015f});  // the guard
+    viewPart(w.object(), MeshRenderer::Shape::Cylinder, palette::kWoodDark, {0, -0.005f, -0.05f},
+             {0.03f, 0.06f, 0.03f}, {90, 0, 0}, MeshRenderer::Surface::Wood);
+    fist(w.object(), {0, -0.005f, -0.05f});
     w.haveWeapon = true;
     w.isMelee = true;
     w.range = 1.8f;
@@ -60,6 +79,13 @@ WeaponBehaviour& grenades(SceneObject& rack) {
     WeaponBehaviour& w = slot(rack, "Grenades");
     viewPart(w.object(), MeshRenderer::Shape::Sphere, palette::kArmyGreen, {0, 0, 0.05f},
              {0.08f, 0.1f, 0.08f});
+    viewPart(w.object(), MeshRenderer::Shape::Cylinder, palette::kGunMetal, {0, 0.055f, 0.05f},
+             {0.035f, 0.015f, 0.035f});  // the fuse
+    viewPart(w.object(), MeshRenderer::Shape::Box, palette::kMetal, {0.02f, 0.035f, 0.05f},
+             {0.01f, 0.06f, 0.02f}, {0, 0, -15});  // the lever
+    viewPart(w.object(), MeshRenderer::Shape::Cylinder, 0xc9b037, {-0.025f, 0.06f, 0.05f},
+             {0.025f, 0.004f, 0.025f}, {0, 0, 90});  // the pin's ring
+    fist(w.object(), {0.01f, -0.03f, 0.02f});
     w.haveWeapon = true;
     w.isGrenade = true;
     w.ammo = 3;
@@ -74,6 +100,7 @@ WeaponBehaviour& sniper(SceneObject& rack) {
         "Sniper Rifle", 0,        0,    0, 0, false, 1, 5, 20, 2.5f, 2.6f, 4, 18,
         "shot_sniper",  0x3b3b35, 1.05f};
     buildWeaponModel(w.object(), look, true);
+    buildHands(w.object(), look);
     w.haveWeapon = false;  // mission 4 hands it out
     w.magazineSize = w.bulletsInMagazine = 5;
     w.ammo = 20;
@@ -95,6 +122,7 @@ void arm(PlayerRig& rig) {
     rack.transform().setLocalPosition({0.22f, -0.22f, 0.45f});
     rig.weapons = &rack.addComponent<WeaponsManager>();
     rack.addComponent<WeaponEffects>();
+    rack.addComponent<ViewModelMotion>();
     rig.character->weaponObject = &rack;
 
     std::vector<WeaponBehaviour*> slots{&knife(rack), &grenades(rack), &sniper(rack)};
@@ -104,6 +132,7 @@ void arm(PlayerRig& rig) {
         WeaponBehaviour& w = slot(rack, entry.name);
         configure(w, entry);
         buildWeaponModel(w.object(), entry, true);
+        buildHands(w.object(), entry);
         rig.showcase.push_back(&w);
         slots.push_back(&w);
     }

@@ -11,6 +11,21 @@ class MeshRenderer : public Component {
 public:
     enum class Shape { Box, Sphere, Capsule, Cylinder, Plane };
     enum class Material { Matte, Glossy, Emissive, Unlit };
+    // The texture a textured renderer lays over the colour (the colour stays the base).
+    enum class Surface {
+        Plain,
+        Concrete,
+        Brick,
+        Plaster,
+        Dirt,
+        Grass,
+        Asphalt,
+        Wood,
+        Metal,
+        Cloth,
+        Skin
+    };
+    static constexpr int kSurfaceCount = 11;
 
     MeshRenderer() = default;
     MeshRenderer(Shape s, Color c, Material m = Material::Matte)
@@ -19,6 +34,7 @@ public:
     Shape shape = Shape::Box;
     Color color = Color::white();
     Material material = Material::Matte;
+    Surface surface = Surface::Plain;
     bool castShadows = true;
     // Drawn in the first-person view layer (the weapon in hand), over the world.
     bool viewModel = false;

@@ -111,14 +111,20 @@ Detail detailFor(const CameraView& view, Vec3 centre, float radius) {
 }
 
 void RenderBatches::collect(const Engine& engine) {
-    gather(engine, nullptr);
+    gather(engine, nullptr, nullptr);
 }
 
 void RenderBatches::collect(const Engine& engine, const CameraView& view) {
-    gather(engine, &view);
+    gather(engine, &view, nullptr);
 }
 
-void RenderBatches::gather(const Engine& engine, const CameraView* view) {
+void RenderBatches::collect(const Engine& engine, const CameraView& view,
+                            const CameraView& shadowClip) {
+    gather(engine, &view, &shadowClip);
+}
+
+void RenderBatches::gather(const Engine& engine, const CameraView* view,
+                           const CameraView* shadowClip) {
     clear();
     culled_ = 0;
     for (MeshRenderer* r : engine.findComponents<MeshRenderer>()) {
@@ -129,12 +135,16 @@ void RenderBatches::gather(const Engine& engine, const CameraView* view) {
         // A broken transform would put NaNs in the vertex buffer and smear the frame.
         if (!finite(p) || !finite(s)) continue;
         Instance i = makeInstance(p, t.rotation(), s, r->color, r->material);
+        i.surface = static_cast<float>(r->surface);
         // The weapon in hand is always in view (and drawn with its own near plane).
         if (r->viewModel || !view) {
             (r->viewModel ? viewModel : world).add(r->shape, i);
             continue;
         }
         const float radius = boundingRadius(r->shape, s);
+        if (shadowClip && r->castShadows && i.colour.a >= 1 &&
+            r->material != MeshRenderer::Material::Emissive && inView(*shadowClip, p, radius))
+            shadow.add(r->shape, i, Detail::Far);
         if (!inView(*view, p, radius)) {
             ++culled_;
             continue;

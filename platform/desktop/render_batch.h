@@ -21,7 +21,7 @@ struct Instance {
     float material = 0;  // MeshRenderer::Material as a number
     Quat rotation;
     Vec3 scale{1, 1, 1};
-    float spare = 0;
+    float surface = 0;  // MeshRenderer::Surface as a number
     Color colour;
 };
 static_assert(sizeof(Instance) == 16 * sizeof(float));
@@ -53,20 +53,26 @@ struct ShapeLists {
 struct RenderBatches {
     ShapeLists world;
     ShapeLists viewModel;  // the weapon in hand, drawn over the world
+    // Opaque shadow casters inside the sun's view (filled when a shadow view is given), at
+    // the far detail: a shadow shows no facets.
+    ShapeLists shadow;
 
     void clear() {
         world.clear();
         viewModel.clear();
+        shadow.clear();
     }
     // Every enabled MeshRenderer on an active object of the engine's scenes.
     void collect(const Engine& engine);
     // As collect(), leaving out world primitives wholly outside the view: without a GPU each
     // vertex costs, and most of an arena is behind or beside the player.
     void collect(const Engine& engine, const CameraView& view);
+    // As above, and the casters inside the sun's clip space `shadowClip` into `shadow`.
+    void collect(const Engine& engine, const CameraView& view, const CameraView& shadowClip);
     std::size_t culled() const { return culled_; }
 
 private:
-    void gather(const Engine& engine, const CameraView* view);
+    void gather(const Engine& engine, const CameraView* view, const CameraView* shadowClip);
     std::size_t culled_ = 0;
 };
 

@@ -1,15 +1,19 @@
 #include "platform/desktop/scene_renderer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/light.h"
 #include "platform/core/mesh_renderer.h"
+#include "platform/desktop/material_textures.h"
 #include "platform/desktop/scene_shaders.h"
 #include "platform/desktop/shape_mesh.h"
+#include "platform/physics/physics_world.h"
 
 namespace sl::desktop {
 namespace {
@@ -27,6 +31,37 @@ void uniform3(ShaderProgram& p, const char* name, Vec3 v) {
 // it sharp and keep walls from cutting into it.
 constexpr float kViewModelNear = 0.01f;
 constexpr float kViewModelFar = 20.0f;
+
+// Per quality (medium, high): shadow map size, metres of view it covers, soft taps, and every
+// how many frames the map is drawn again (without a GPU the sun's pass costs as much as a
+// third of the camera's; moving shadows at 30 a second are hard to tell from 60).
+struct ShadowSettings {
+    int mapSize;
+    float distance;
+    int taps;
+    int every;
+};
+constexpr ShadowSettings kShadows[2] = {{768, 32.0f, 1, 2}, {2048, 60.0f, 4, 1}};
+// Casters this far towards the sun beyond the covered sphere still throw shadows into it.
+constexpr float kCasterReach = 60.0f;
+constexpr std::uint32_t kSurfaceSeed = 1;
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The unit shape's lowest point (see buildShape).
+float shapeBottom(MeshRenderer::Shape shape) {
+    switch (shape) {
+        case MeshRenderer::Shape::Capsule:
+            return -1.0f;
+        case MeshRenderer::Shape::Plane:
+            return 0.0f;
+        default:
+            return -0.5f;
+    }
+}
 
 }  // namespace
 
@@ -51,6 +86,16 @@ bool SceneRenderer::init(std::string& error) {
     if (!sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!colour_.build("effects", shaders::kColourVertex, shaders::kColourFragment, error))
         return false;
+    if (!depth_.build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, error))
+        return false;
+    for (int q = 0; q < 2; ++q) {
+        const std::string head =
+            "#version 330 core\n#define TAPS " + std::to_string(kShadows[q].taps) + "\n";
+        const std::string vs = head + shaders::kLitVertex, fs = head + shaders::kLitFragment;
+        if (!lit_[q].build(q ? "lit high" : "lit medium", vs.c_str(), fs.c_str(), error))
+            return false;
+    }
+    prepareSurfaces();
     for (int m = 0; m < kMeshCount; ++m)
         prepareShape(m);
 
@@ -70,6 +115,11 @@ bool SceneRenderer::init(std::string& error) {
 
     if (std::string e = glErrors(); !e.empty()) {
         error = "setting up the renderer: " + e;
+        return false;
+    }
+    if (!prepareShadowMap(kShadows[0].mapSize, error)) return false;
+    if (std::string e = glErrors(); !e.empty()) {
+        error = "setting up the shadow map: " + e;
         return false;
     }
     ready_ = true;
@@ -140,6 +190,74 @@ void SceneRenderer::prepareShape(int index) {
     g.BindVertexArray(0);
 }
 
+// Every surface's texture as one layer of an array, with its mips: one binding for the
+// whole world.
+void SceneRenderer::prepareSurfaces() {
+    GlApi& g = gl();
+    g.GenTextures(1, &surfaces_);
+    g.BindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
+    constexpr int kLayers = MeshRenderer::kSurfaceCount;
+    std::vector<SurfaceTexture> textures;
+    for (int s = 0; s < kLayers; ++s)
+        textures.push_back(makeSurfaceTexture(static_cast<MeshRenderer::Surface>(s), kSurfaceSeed));
+    const int size = textures.front().size;
+    const auto levels = static_cast<int>(textures.front().levels.size());
+    for (int level = 0, side = size; level < levels; ++level, side /= 2) {
+        std::vector<std::uint8_t> all;
+        for (const SurfaceTexture& t : textures)
+            all.insert(all.end(), t.levels[static_cast<std::size_t>(level)].begin(),
+                       t.levels[static_cast<std::size_t>(level)].end());
+        g.TexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, side, side, kLayers, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, all.data());
+    }
+    g.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    g.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    g.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    g.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    g.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    g.BindTexture(GL_TEXTURE_2D_ARRAY, 0);
+}
+
+bool SceneRenderer::prepareShadowMap(int size, std::string& error) {
+    GlApi& g = gl();
+    g.DeleteFramebuffers(2, shadowFbo_);
+    g.DeleteTextures(2, shadowMap_);
+    g.GenTextures(2, shadowMap_);
+    g.GenFramebuffers(2, shadowFbo_);
+    for (int i = 0; i < 2; ++i) {
+        g.BindTexture(GL_TEXTURE_2D, shadowMap_[i]);
+        g.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Linear compare: the driver blends four depth tests per tap.
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        g.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[i]);
+        g.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_[i],
+                               0);
+        g.DrawBuffer(GL_NONE);
+        g.ReadBuffer(GL_NONE);
+        const GLenum status = g.CheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            error = "the shadow map's framebuffer is incomplete";
+            return false;
+        }
+        // Nothing in shadow until a map is drawn.
+        g.Viewport(0, 0, size, size);
+        g.DepthMask(GL_TRUE);
+        g.Clear(GL_DEPTH_BUFFER_BIT);
+        mapFit_[i] = ShadowFit{};
+    }
+    g.BindTexture(GL_TEXTURE_2D, 0);
+    g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize_ = size;
+    return true;
+}
+
 void SceneRenderer::release() {
     // Once the context is gone there is nothing left to free (and no context to free it in).
     if (!allocated_) return;
@@ -157,9 +275,17 @@ void SceneRenderer::release() {
     if (stripVao_) g.DeleteVertexArrays(1, &stripVao_);
     if (stripBuffer_) g.DeleteBuffers(1, &stripBuffer_);
     skyVao_ = stripVao_ = stripBuffer_ = 0;
+    g.DeleteFramebuffers(2, shadowFbo_);
+    g.DeleteTextures(2, shadowMap_);
+    if (surfaces_) g.DeleteTextures(1, &surfaces_);
+    shadowFbo_[0] = shadowFbo_[1] = shadowMap_[0] = shadowMap_[1] = surfaces_ = 0;
+    shadowSize_ = 0;
     mesh_.release();
     sky_.release();
     colour_.release();
+    depth_.release();
+    for (ShaderProgram& p : lit_)
+        p.release();
     ready_ = false;
 }
 
@@ -206,11 +332,47 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
         return;
     }
 
-    batches_.collect(engine, view_);
+    const auto started = std::chrono::steady_clock::now();
+    const bool shaded = quality_ != Quality::Low;
+    const ShadowSettings& shadows = kShadows[quality_ == Quality::High ? 1 : 0];
+    ShadowFit nextFit;
+    if (shaded) {
+        nextFit =
+            fitShadow(view_, light.direction, shadows.distance, shadows.mapSize, kCasterReach);
+        CameraView sun;
+        sun.viewProjection = nextFit.viewProjection;
+        batches_.collect(engine, view_, sun);
+    } else {
+        batches_.collect(engine, view_);
+    }
     if (auto* fx = engine.findService<Effects>())
         effects_.build(fx->active(), view_);
     else
         effects_.build({}, view_);
+    findFlash(engine);
+    strips_.assign(effects_.triangles().begin(), effects_.triangles().end());
+    if (shaded) updateLasting(engine, *camera);
+    cpuMs_ = millisecondsSince(started);
+
+    ShaderProgram* lit = shaded ? &lit_[quality_ == Quality::High ? 1 : 0] : nullptr;
+    if (shaded) {
+        std::string error;
+        if (shadowSize_ != shadows.mapSize && !prepareShadowMap(shadows.mapSize, error)) {
+            quality_ = Quality::Low;  // a driver without room for the map keeps the flat look
+            lit = nullptr;
+        } else {
+            // Shade with the newest map of an earlier frame; draw the other one when due.
+            sampledMap_ = drawnMap_;
+            if (shadowFrame_++ % static_cast<unsigned>(shadows.every) == 0) {
+                drawnMap_ = 1 - sampledMap_;
+                mapFit_[drawnMap_] = nextFit;
+                drawShadowMap(nextFit);
+            }
+            shadowFit_ = mapFit_[sampledMap_];
+            g.Viewport(0, 0, width, height);
+        }
+    }
+    ShaderProgram& world = lit ? *lit : mesh_;
 
     g.Enable(GL_DEPTH_TEST);
     g.DepthFunc(GL_LEQUAL);
@@ -219,17 +381,25 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     g.FrontFace(kFrontFacesClockwise ? GL_CW : GL_CCW);
     g.Disable(GL_BLEND);
 
-    mesh_.use();
-    setMeshUniforms(view_, sky, light);
-    drawLists(batches_.world, false);
+    auto useWorld = [&](const CameraView& v, const Look& l) {
+        world.use();
+        if (lit)
+            setLitUniforms(*lit, v, l, light, shadowFit_);
+        else
+            setMeshUniforms(mesh_, v, l, light);
+    };
+    useWorld(view_, sky);
+    drawLists(batches_.world, false, lit);
     drawSky(sky, light);
-    mesh_.use();
+    world.use();
     g.Enable(GL_BLEND);
     g.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     g.DepthMask(GL_FALSE);
-    drawLists(batches_.world, true);
+    drawLists(batches_.world, true, lit);
+    mesh_.use();
+    setMeshUniforms(mesh_, view_, sky, light);
     drawLists(effects_.spheres(), true);
-    drawEffectStrips(sky);
+    drawEffectStrips(sky, strips_);
 
     if (batches_.viewModel.instances() > 0) {
         const CameraView near = makeView(view_.position, view_.rotation, view_.fovY, aspect,
@@ -237,14 +407,13 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
         g.DepthMask(GL_TRUE);
         g.Clear(GL_DEPTH_BUFFER_BIT);
         g.Disable(GL_BLEND);
-        mesh_.use();
         Look clearAir = sky;
         clearAir.fogStart = clearAir.fogEnd = 1e6f;
-        setMeshUniforms(near, clearAir, light);
-        drawLists(batches_.viewModel, false);
+        useWorld(near, clearAir);
+        drawLists(batches_.viewModel, false, lit);
         g.Enable(GL_BLEND);
         g.DepthMask(GL_FALSE);
-        drawLists(batches_.viewModel, true);
+        drawLists(batches_.viewModel, true, lit);
     }
 
     g.DepthMask(GL_TRUE);
@@ -253,6 +422,82 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     g.Disable(GL_BLEND);
     g.BindVertexArray(0);
     g.UseProgram(0);
+    g.ActiveTexture(GL_TEXTURE1);
+    g.BindTexture(GL_TEXTURE_2D, 0);
+    g.ActiveTexture(GL_TEXTURE0);
+    g.BindTexture(GL_TEXTURE_2D_ARRAY, 0);
+}
+
+// The casters' back faces, seen from the sun: a lit face is then never compared with its own
+// depth (no acne), and a slope offset settles the edges without lifting shadows off the
+// ground.
+void SceneRenderer::drawShadowMap(const ShadowFit& fit) {
+    GlApi& g = gl();
+    g.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[drawnMap_]);
+    g.Viewport(0, 0, shadowSize_, shadowSize_);
+    g.DepthMask(GL_TRUE);
+    g.Clear(GL_DEPTH_BUFFER_BIT);
+    g.Enable(GL_DEPTH_TEST);
+    g.DepthFunc(GL_LEQUAL);
+    g.Enable(GL_CULL_FACE);
+    g.CullFace(GL_FRONT);
+    g.Enable(GL_POLYGON_OFFSET_FILL);
+    g.PolygonOffset(1.5f, 2.0f);
+    depth_.use();
+    g.UniformMatrix4fv(depth_.uniform("uViewProjection"), 1, GL_FALSE, fit.viewProjection.m);
+    drawLists(batches_.shadow, false);
+    g.Disable(GL_POLYGON_OFFSET_FILL);
+    g.CullFace(GL_BACK);
+    g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::setLitUniforms(ShaderProgram& p, const CameraView& view, const Look& look,
+                                   const Lighting& light, const ShadowFit& fit) {
+    GlApi& g = gl();
+    Mat4 toTexture;  // clip -1..1 to texture 0..1
+    for (int r = 0; r < 3; ++r) {
+        toTexture.at(r, r) = 0.5f;
+        toTexture.at(r, 3) = 0.5f;
+    }
+    const Mat4 shadow = toTexture * fit.viewProjection;
+    g.UniformMatrix4fv(p.uniform("uShadowMatrix"), 1, GL_FALSE, shadow.m);
+    g.Uniform1f(p.uniform("uShadowOffset"), fit.texel * 1.5f);
+    g.Uniform1f(p.uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(shadowSize_, 1)));
+    setMeshUniforms(p, view, look, light);
+    g.Uniform4f(p.uniform("uFlash"), flashPosition_.x, flashPosition_.y, flashPosition_.z,
+                flashReach_);
+    uniform3(p, "uFlashColour", flashColour_);
+    float tiles[MeshRenderer::kSurfaceCount];
+    for (int s = 0; s < MeshRenderer::kSurfaceCount; ++s)
+        tiles[s] = 1.0f / surfaceTile(static_cast<MeshRenderer::Surface>(s));
+    g.Uniform1fv(p.uniform("uTile[0]"), MeshRenderer::kSurfaceCount, tiles);
+    g.Uniform1i(p.uniform("uSurfaces"), 0);
+    g.Uniform1i(p.uniform("uShadowMap"), 1);
+    g.ActiveTexture(GL_TEXTURE0);
+    g.BindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
+    g.ActiveTexture(GL_TEXTURE1);
+    g.BindTexture(GL_TEXTURE_2D, shadowMap_[sampledMap_]);
+    g.ActiveTexture(GL_TEXTURE0);
+}
+
+// The freshest shot or blast lights what is round it for as long as its flash lasts.
+void SceneRenderer::findFlash(const Engine& engine) {
+    flashReach_ = 0;
+    const auto* fx = engine.findService<Effects>();
+    if (!fx) return;
+    float best = 0;
+    for (const Effects::Effect& e : fx->active()) {
+        const bool blast = e.kind == Effects::Kind::Explosion;
+        if (!blast && e.kind != Effects::Kind::MuzzleFlash) continue;
+        const float fade = e.lifetime > 0 ? 1.0f - clamp01(e.age / e.lifetime) : 0.0f;
+        const float strength = fade * (blast ? 2.0f : 1.0f) * (e.byPlayer ? 1.5f : 1.0f);
+        if (strength <= best) continue;
+        best = strength;
+        flashPosition_ = e.start;
+        flashReach_ = blast ? 14.0f : 7.0f;
+        flashColour_ = Vec3{e.colour.r, e.colour.g * 0.85f, e.colour.b * 0.6f} *
+                       (fade * (blast ? 1.6f : 0.9f));
+    }
 }
 
 void SceneRenderer::drawSky(const Look& look, const Lighting& light) {
@@ -281,25 +526,26 @@ void SceneRenderer::drawSky(const Look& look, const Lighting& light) {
     ++drawCalls_;
 }
 
-void SceneRenderer::setMeshUniforms(const CameraView& view, const Look& look,
+void SceneRenderer::setMeshUniforms(ShaderProgram& p, const CameraView& view, const Look& look,
                                     const Lighting& light) {
     GlApi& g = gl();
-    g.UniformMatrix4fv(mesh_.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m);
-    uniform3(mesh_, "uLightDirection", light.direction);
-    uniform3(mesh_, "uLightColour", light.colour);
-    uniform3(mesh_, "uAmbient", light.ambient);
-    uniform3(mesh_, "uSkyColour", rgb(look.skyTop));
-    uniform3(mesh_, "uCameraPosition", view.position);
-    uniform3(mesh_, "uFogColour", rgb(look.fogColour));
-    g.Uniform2f(mesh_.uniform("uFog"), look.fogStart, look.fogEnd);
+    g.UniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m);
+    uniform3(p, "uLightDirection", light.direction);
+    uniform3(p, "uLightColour", light.colour);
+    uniform3(p, "uAmbient", light.ambient);
+    uniform3(p, "uSkyColour", rgb(look.skyTop));
+    uniform3(p, "uCameraPosition", view.position);
+    uniform3(p, "uFogColour", rgb(look.fogColour));
+    g.Uniform2f(p.uniform("uFog"), look.fogStart, look.fogEnd);
 }
 
-void SceneRenderer::drawLists(const ShapeLists& lists, bool translucent) {
+void SceneRenderer::drawLists(const ShapeLists& lists, bool translucent, ShaderProgram* lit) {
     GlApi& g = gl();
     const auto& byShape = translucent ? lists.translucent : lists.opaque;
     for (int s = 0; s < kMeshCount; ++s) {
         const auto& instances = byShape[static_cast<std::size_t>(s)];
         if (instances.empty()) continue;
+        if (lit) g.Uniform1f(lit->uniform("uShapeBottom"), shapeBottom(meshShape(s)));
         const ShapeBuffers& b = shapes_[static_cast<std::size_t>(s)];
         g.BindVertexArray(b.vao);
         g.BindBuffer(GL_ARRAY_BUFFER, b.instances);
@@ -316,8 +562,17 @@ void SceneRenderer::drawLists(const ShapeLists& lists, bool translucent) {
     }
 }
 
-void SceneRenderer::drawEffectStrips(const Look& look) {
-    const auto& tris = effects_.triangles();
+void SceneRenderer::updateLasting(Engine& engine, Camera& camera) {
+    if (lastCamera_.get() != &camera) {
+        lasting_.clear();
+        lastCamera_ = &camera;
+    }
+    if (auto* fx = engine.findService<Effects>())
+        lasting_.update(*fx, engine.clock().deltaTime, view_, engine.findService<PhysicsWorld>());
+    lasting_.build(view_, strips_, batches_.world);
+}
+
+void SceneRenderer::drawEffectStrips(const Look& look, const std::vector<ColourVertex>& tris) {
     if (tris.empty()) return;
     GlApi& g = gl();
     g.Disable(GL_CULL_FACE);

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/desktop/render_quality.h"
 
 namespace sl {
 class Engine;
@@ -16,6 +19,9 @@ struct WindowOptions {
     bool touch = false;        // on-screen touch controls even without a touch device
     std::string screenshot;    // non-empty: render `frames` frames, write this PNG, quit
     std::int64_t frames = -1;  // stop after this many frames (-1: until quit)
+    // The world's look. Unset: the stored choice (kQualityKey), else picked from the frame
+    // rate of the first run and stored.
+    std::optional<Quality> quality;
     // The console: runs one line, returns its output (may be several lines). Empty: no console.
     std::function<std::string(const std::string&)> console;
     // Polled every frame: true ends the loop as closing the window does (SIGTERM, Ctrl-C).

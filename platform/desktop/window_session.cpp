@@ -316,9 +316,37 @@ void WindowSession::finishInput(float dt) {
     input_.finish(dt);
 }
 
+// The command line's quality wins; else the stored one (the settings may change it at any
+// time); else the first run measures itself at medium and stores what it picks.
+void WindowSession::chooseQuality(bool worldDrawn) {
+    if (options_.quality) {
+        renderer_.setQuality(*options_.quality);
+        return;
+    }
+    Store& store = Store::current();
+    if (store.hasKey(kQualityKey)) {
+        const auto stored = qualityFromIndex(store.getInt(kQualityKey));
+        renderer_.setQuality(stored.value_or(Quality::Medium));
+        return;
+    }
+    renderer_.setQuality(Quality::Medium);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double seconds = lastDraw_ ? static_cast<double>(now - lastDraw_) /
+                                           static_cast<double>(SDL_GetPerformanceFrequency())
+                                     : 0.0;
+    lastDraw_ = now;
+    // Only frames of a world count: a menu's cost says little about a fight's.
+    if (!worldDrawn || seconds <= 0) return;
+    if (const auto picked = picker_.frame(seconds)) {
+        store.setInt(kQualityKey, static_cast<int>(*picked));
+        Log::info(std::string("quality: ") + qualityName(*picked) + " from the first frames");
+    }
+}
+
 void WindowSession::draw(Engine& engine) {
     Engine::CurrentScope scope(engine);
     const Vec2 screen = drawableSize();
+    chooseQuality(renderer_.hasCamera());
     renderer_.render(engine, static_cast<int>(screen.x), static_cast<int>(screen.y));
     if (renderer_.hasCamera())
         Audio::setListener(renderer_.view().position, renderer_.view().rotation);

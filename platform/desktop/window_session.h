@@ -81,6 +81,7 @@ private:
     void paintLookHint(ImDrawList& list, Vec2 screen) const;
     void paintFps(ImDrawList& list, Vec2 screen) const;
     void reportGlErrors();
+    void chooseQuality(bool worldDrawn);
     void close();
 
     WindowOptions options_;
@@ -109,6 +110,8 @@ private:
     bool touchControlsShown_ = false;
     std::uint64_t videoRevision_ = 0;  // the settings revision the window last applied
     FrameRate frameRate_;
+    QualityPicker picker_;
+    Uint64 lastDraw_ = 0;
 };
 
 }  // namespace sl::desktop

@@ -23,6 +23,8 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(r.options.width, 800);
     EXPECT_EQ(r.options.height, 600);
     EXPECT_FLOAT_EQ(parseOptions({}).options.frameTime, 1.0f / 60.0f);
+    EXPECT_EQ(parseOptions({"--quality", "high"}).options.quality, "high");
+    EXPECT_EQ(parseOptions({}).options.quality, "") << "no quality: the stored or measured one";
 }
 
 TEST(CommandLine, RejectsBadValuesWithAMessage) {
@@ -39,6 +41,9 @@ TEST(CommandLine, RejectsBadValuesWithAMessage) {
         {"--data-dir"},
         {"--autoplay", "survival"},
         {"--enemies", "robots"},
+        {"--quality"},
+        {"--quality", "ultra"},
+        {"--quality", "Low"},
         {"--what"},
         // A screenshot needs the window.
         {"--screenshot", "shot.png", "--headless"},

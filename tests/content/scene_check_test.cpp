@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CheckerFindsFault,
     ::testing::Values(
         Fault{"BodyPartOffTheEnemyLayer",
-              [](BrokenScene& s) { s.at("/Rifleman/Model/Leg L").setLayer(0); }, "/Rifleman",
+              [](BrokenScene& s) { s.at("/Rifleman/Model/Hip L/Leg L").setLayer(0); }, "/Rifleman",
               "Leg L is on layer 0, not 13"},
         Fault{"HeadShotWorthTheBaseDamage",
               [](BrokenScene& s) {

@@ -1,5 +1,6 @@
 // A look at one of the game's scenes in a window, for checking the renderer by eye:
 //   desktop_scene_shot SCENE OUT.png [FRAMES] [--touch] [--zombies] [--mission N] [--survival]
+//                     [--quality low|medium|high]
 // SCENE is a build index or a scene name. Run it under xvfb-run when there is no display.
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fputs(
             "usage: desktop_scene_shot SCENE OUT.png [FRAMES] [--touch] [--zombies] "
-            "[--mission N] [--survival]\n",
+            "[--mission N] [--survival] [--quality low|medium|high]\n",
             stderr);
         return 2;
     }
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
         if (a == "--zombies") store->setInt("Zombie_Selected", 1);
         if (a == "--survival") store->setInt("Level_Mode", 0);
         if (a == "--mission" && i + 1 < argc) store->setInt("Level_Number", std::atoi(argv[++i]));
+        if (a == "--quality" && i + 1 < argc)
+            options.quality = sl::desktop::parseQuality(argv[++i]);
     }
     sl::Application::setHeadless(false);
     sl::Engine engine;

@@ -8,14 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "content/enemies.h"
 #include "platform/core/application.h"
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
+#include "platform/core/light.h"
 #include "platform/core/log.h"
 #include "platform/desktop/view_math.h"
 #include "platform/desktop/window_app.h"
+#include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/hud/damage_indicator.h"
 #include "platform/kit/hud/world_marker.h"
 #include "platform/kit/weapons/effects.h"
+#include "platform/media/animator.h"
 #include "platform/media/input.h"
 #include "platform/ui/button.h"
 #include "tests/desktop/desktop_scene.h"
@@ -23,6 +28,13 @@
 
 namespace sl::test {
 namespace {
+
+// The look tests' pictures stay behind under the test folder, for looking at by eye.
+std::filesystem::path lookPictures() {
+    const std::filesystem::path dir = testRoot() / "desktop-look";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 using desktop::WindowOptions;
 
@@ -247,6 +259,157 @@ TEST_F(WindowTest, KeysAndClicksReachTheGameAndTheConsoleSwallowsThem) {
     EXPECT_EQ(recorder.moves[2].y, 0) << "and stops when let go";
     EXPECT_EQ(recorder.moves[3].y, 0) << "with the console open the game hears nothing";
     EXPECT_EQ(clicks, 1) << "a click on the button presses it";
+}
+
+// Brightness of a picture's pixel where a world point lands.
+int brightnessAt(const Png& png, const desktop::CameraView& view, Vec3 world) {
+    const auto p = desktop::project(view, world);
+    const unsigned char* c = png.at(static_cast<int>(p.viewport.x * png.width),
+                                    static_cast<int>((1 - p.viewport.y) * png.height));
+    return c[0] + c[1] + c[2];
+}
+
+// A crate in the sun on open ground, the camera looking at it across the light: with shadows
+// the ground on the crate's far side from the sun is darker than the ground on its near side;
+// the flat look shades both alike.
+TEST_F(WindowTest, TheSunsShadowDarkensTheGroundBesideACrate) {
+    struct Case {
+        desktop::Quality quality;
+        bool shadowed;
+    };
+    for (const Case c : {Case{desktop::Quality::Low, false}, Case{desktop::Quality::Medium, true},
+                         Case{desktop::Quality::High, true}}) {
+        Engine e;
+        SceneObject& cam = e.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 4, -9});
+        cam.transform().setRotation(Quat::euler(22, 0, 0));
+        cam.addComponent<Camera>();
+        SceneObject& sun = e.createObject("Sun");
+        // Travelling towards -X and down: the shadow falls to the crate's left.
+        sun.transform().setRotation(Quat::euler(40, -90, 0));
+        sun.addComponent<Light>();
+        DesktopScene::primitive(e, "Floor", MeshRenderer::Shape::Box, Color::hex(0x8a8a7a),
+                                {0, -0.1f, 0}, {60, 0.2f, 60});
+        DesktopScene::primitive(e, "Crate", MeshRenderer::Shape::Box, Color::hex(0x9c6b3c),
+                                {0, 0.75f, 0}, {1.5f, 1.5f, 1.5f});
+
+        const auto path = lookPictures() / "shadow.png";
+        std::filesystem::remove(path);
+        WindowOptions options;
+        options.screenshot = path.string();
+        options.frames = 3;
+        options.quality = c.quality;
+        ASSERT_EQ(desktop::runWindow(e, options, {}), 0);
+        const Png png = load(path);
+        ASSERT_EQ(png.width, 1280);
+        const auto view = desktop::makeView(*cam.getComponent<Camera>(), 1280.0f / 720.0f);
+        const int shade = brightnessAt(png, view, {-1.4f, 0.0f, 0});
+        const int lit = brightnessAt(png, view, {1.4f, 0.0f, 0});
+        const int open = brightnessAt(png, view, {-4.5f, 0.0f, 0});
+        if (c.shadowed) {
+            EXPECT_LT(shade, lit * 3 / 4) << desktop::qualityName(c.quality);
+            // Past the shadow's end the ground is lit again: the shadow is the crate's.
+            EXPECT_GT(open, shade + 40) << desktop::qualityName(c.quality);
+        } else {
+            EXPECT_NEAR(shade, lit, 30) << desktop::qualityName(c.quality);
+        }
+    }
+}
+
+// Walks its object along +Z at a steady pace.
+class Walk : public Component {
+public:
+    float speed = 1.8f;
+
+protected:
+    void frameTick() override {
+        transform().setPosition(transform().position() +
+                                Vec3{0, 0, speed * engine().clock().deltaTime});
+    }
+};
+
+// A soldier from the game's templates walking across the view: half a stride apart, the
+// picture of its legs is not the same.
+TEST_F(WindowTest, AWalkingSoldiersLimbsChangeFromFrameToFrame) {
+    auto shoot = [&](int frames, const char* name) {
+        Engine e;
+        SceneObject& cam = e.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({3.5f, 1.0f, 1.0f});
+        cam.transform().setRotation(Quat::euler(0, -90, 0));
+        cam.addComponent<Camera>();
+        e.createObject("Sun").addComponent<Light>().object().transform().setRotation(
+            Quat::euler(50, 30, 0));
+        DesktopScene::primitive(e, "Floor", MeshRenderer::Shape::Box, Color::hex(0x8a8a7a),
+                                {0, -0.1f, 0}, {60, 0.2f, 60});
+        SceneObject& soldier = e.instantiate(content::enemyTemplate(content::EnemyKind::Rifleman),
+                                             {0, 0, -0.9f}, Quat::identity());
+        soldier.getComponent<EnemyAI>()->setEnabled(false);
+        soldier.find("Model")->getComponent<Animator>()->setInteger("AnimState",
+                                                                    EnemyAI::kAnimWalk);
+        soldier.addComponent<Walk>();
+        const auto path = lookPictures() / name;
+        std::filesystem::remove(path);
+        WindowOptions options;
+        options.screenshot = path.string();
+        options.frames = frames;
+        options.quality = desktop::Quality::Medium;
+        EXPECT_EQ(desktop::runWindow(e, options, {}), 0);
+        return load(path);
+    };
+    // A stride takes under a second at a walk: a quarter of a second apart the legs have
+    // swapped over.
+    const Png a = shoot(60, "walk_a.png"), b = shoot(75, "walk_b.png");
+    ASSERT_EQ(a.width, 1280);
+    ASSERT_EQ(b.width, 1280);
+    // The legs: the lower middle of the picture, where the soldier walks through.
+    int differing = 0, soldierPixels = 0;
+    for (int y = 380; y < 700; y += 2) {
+        for (int x = 440; x < 840; x += 2) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            const int d = std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+            differing += d > 60;
+            soldierPixels += std::abs(p[0] - 0x8a) + std::abs(p[1] - 0x8a) > 80;
+        }
+    }
+    EXPECT_GT(soldierPixels, 400) << "the soldier is in the picture";
+    EXPECT_GT(differing, 300) << "the limbs moved between the two frames";
+}
+
+// A round into a wall: its spark is gone a moment later, the hole stays.
+TEST_F(WindowTest, AHitLeavesAMarkAfterItsSparkIsGone) {
+    Engine e;
+    SceneObject& cam = e.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 1.5f, -3});
+    cam.addComponent<Camera>();
+    e.createObject("Sun").addComponent<Light>().object().transform().setRotation(
+        Quat::euler(50, 30, 0));
+    DesktopScene::primitive(e, "Wall", MeshRenderer::Shape::Box, Color::hex(0xb0b0a8), {0, 1.5f, 1},
+                            {8, 3, 0.4f});
+    Effects::Effect hit;
+    hit.kind = Effects::Kind::Impact;
+    hit.start = {0, 1.5f, 0.8f};
+    hit.end = {0, 0, -1};
+    hit.size = 0.05f;
+    hit.colour = Color(1, 0.9f, 0.4f, 1);
+    hit.lifetime = 0.05f;
+    e.service<Effects>().add(hit);
+    const auto path = lookPictures() / "hit.png";
+    std::filesystem::remove(path);
+    WindowOptions options;
+    options.screenshot = path.string();
+    options.frames = 40;
+    options.quality = desktop::Quality::Medium;
+    ASSERT_EQ(desktop::runWindow(e, options, {}), 0);
+    const Png png = load(path);
+    ASSERT_EQ(png.width, 1280);
+    EXPECT_EQ(e.service<Effects>().count(Effects::Kind::Impact), 0u) << "the spark is over";
+    const auto view = desktop::makeView(*cam.getComponent<Camera>(), 1280.0f / 720.0f);
+    const int hole = brightnessAt(png, view, hit.start);
+    const int wall = brightnessAt(png, view, hit.start + Vec3{0.5f, 0, 0});
+    EXPECT_LT(hole, wall / 2) << "a dark hole in the wall";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <string>
 
+#include "platform/kit/weapons/view_model_motion.h"
 #include "platform/kit/weapons/weapons_manager.h"
+#include "platform/media/input.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace sl::test {
@@ -94,6 +96,57 @@ TEST_F(KitScene, AnEmptyMagazineReloadsFromTheReserve) {
     EXPECT_EQ(s.gun->bulletsInMagazine, 3);
     EXPECT_EQ(s.gun->ammo, 1);
     EXPECT_EQ(s.gun->ammoCount(), 3);
+}
+
+// --- the weapon in view ------------------------------------------------------------------------
+
+// The rack in the camera moves with what the weapon does: a shot pushes it back and lets it
+// settle, a reload dips it, a change of weapon drops it out of sight and brings it back up, and
+// a turn of the view leaves it trailing the other way.
+TEST_F(KitScene, TheWeaponInViewKicksDipsDropsAndSways) {
+    Shooter s = shooter({0, 1.65f, 0});
+    SceneObject& rack = *s.camera->find("Weapons");
+    rack.transform().setLocalPosition({0.2f, -0.2f, 0.4f});
+    auto& manager = rack.addComponent<WeaponsManager>();
+    auto& knife = rack.createChild("Knife").addComponent<WeaponBehaviour>();
+    knife.haveWeapon = true;
+    knife.isMelee = true;
+    manager.weapons = {s.gun, &knife};
+    auto& motion = rack.addComponent<ViewModelMotion>();
+    s.gun->fireRate = 0;
+    s.gun->magazineSize = s.gun->bulletsInMagazine = 2;
+    s.gun->ammo = 10;
+    s.gun->reloadTime = 1.0f;
+    frames(30);
+    const Vec3 rest = rack.transform().localPosition();
+
+    ASSERT_TRUE(s.gun->fire());
+    frames(1);
+    EXPECT_LT(rack.transform().localPosition().z, rest.z - 0.02f) << "the kick pushes it back";
+    EXPECT_GT(motion.kick(), 0.5f);
+    frames(30);
+    EXPECT_NEAR(rack.transform().localPosition().z, rest.z, 0.005f) << "and it settles";
+
+    ASSERT_TRUE(s.gun->reload());
+    frames(20);
+    EXPECT_LT(rack.transform().localPosition().y, rest.y - 0.05f) << "a reload dips it";
+    frames(60);
+    EXPECT_NEAR(rack.transform().localPosition().y, rest.y, 0.01f);
+
+    ASSERT_TRUE(manager.select(1));
+    frames(2);
+    EXPECT_GT(motion.lowered(), 0.8f) << "a new weapon starts out of sight";
+    EXPECT_LT(rack.transform().localPosition().y, rest.y - 0.15f);
+    frames(30);
+    EXPECT_EQ(motion.lowered(), 0.0f);
+
+    Input::actions().look = {6, 0};  // a turn to the right
+    engine.frame(kFrame);
+    engine.frame(kFrame);
+    EXPECT_LT(rack.transform().localPosition().x, rest.x - 0.005f) << "it trails to the left";
+    Input::actions().look = {};
+    frames(40);
+    EXPECT_NEAR(rack.transform().localPosition().x, rest.x, 0.002f);
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace sl {
+
+class EnemyDamage;
+class MeshRenderer;
+class SceneObject;
+
+// Poses an articulated figure from its animator's "AnimState" (0 idle, 1 walk, 2 run,
+// 3 attack, 4 reload, 5 dead) and from how fast its root really moves: breathing at rest,
+// a walk or run whose stride matches the ground speed (the planted foot stays put), the aim
+// with a kick on each shot, the reload, a zombie's swipes, a flinch on each hit and the limp
+// limbs of the death fall (the kit tips the whole model over). It sits on the model, next to
+// the Animator; the joints are the model's child objects, and the body-part colliders on
+// them follow every pose.
+//
+// Joint frames: each joint's local +Y runs back up the bone (limbs hang along -Y), +Z is the
+// figure's forward, a positive pitch swings a limb backwards.
+class FigureAnimator : public Component {
+public:
+    enum Side { kLeft, kRight };
+
+    struct Joints {
+        // The upper body, pivoting at the hips. It and the hip joints ride at the pelvis
+        // height, which sinks and rises with the stride.
+        Ref<SceneObject> spine;
+        Ref<SceneObject> head;
+        std::array<Ref<SceneObject>, 2> shoulder, elbow, hip, knee;
+    };
+    Joints joints;
+
+    bool zombie = false;
+    float hunch = 0;          // degrees the upper body leans forward at rest
+    float thigh = 0.44f;      // hip to knee, metres
+    float shin = 0.42f;       // knee to the sole
+    float hipHeight = 0.84f;  // the pelvis above the soles, standing straight
+    // Shown for a frame on each shot: the aim kicks when it lights.
+    Ref<MeshRenderer> muzzleFlash;
+    // Read for the flinch: a drop in its hit points is a hit.
+    Ref<EnemyDamage> damage;
+
+    // The ground speed along the figure's facing the stride follows (metres a second).
+    float measuredSpeed() const { return speed_; }
+    // Where in the stride the figure is, 0..1 (the left foot lands at 0).
+    float stridePhase() const { return phase_; }
+
+    // The stride's length and time at a ground speed: longer and quicker with speed, never
+    // longer than the legs reach.
+    struct Stride {
+        float period;       // seconds for a left and a right step
+        float length;       // metres a foot travels while planted
+        float stanceShare;  // of the period each foot is planted
+    };
+    Stride strideFor(float speed) const;
+
+protected:
+    void firstFrame() override;
+    void frameTick() override;
+
+private:
+    struct LegPose {
+        float thighPitch, kneePitch;
+    };
+    void poseLegs(float dt, int state);
+    void poseUpperBody(int state);
+    LegPose reach(float forward, float drop) const;
+    void measure(float dt);
+
+    Vec3 lastRoot_;
+    bool hasLast_ = false;
+    float speed_ = 0;
+    float phase_ = 0;
+    float time_ = 0;
+    float stateTime_ = 0;
+    int state_ = -1;
+    float kick_ = 0;    // seconds left of a shot's kick
+    float flinch_ = 0;  // seconds left of a hit's flinch
+    float lastHitPoints_ = 0;
+    bool flashWasOn_ = false;
+};
+
+}  // namespace sl
