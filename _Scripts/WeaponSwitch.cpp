@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "_Scripts/Score.h"
+#include "_Scripts/StoreKeys.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/media/haptics.h"
@@ -151,6 +152,11 @@ void WeaponSwitch::OnPlay() {
     store.setInt("currentWeapon", current);
     if (store.getInt("Level_Mode") == 1) {
         show(Level_Panel, true);
+        return;
+    }
+    if (store.getInt(keys::Operations_Mode) == 1 && store.getInt(keys::Survival_Mode) != 1 &&
+        Operations_Panel) {
+        show(Operations_Panel, true);
         return;
     }
     loadGameplay();

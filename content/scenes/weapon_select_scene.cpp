@@ -13,6 +13,7 @@
 #include "content/components/ShowcaseStrip.h"
 #include "content/components/Turntable.h"
 #include "content/geometry.h"
+#include "content/modes/operations/operations_panel.h"
 #include "content/modes/story/missions.h"
 #include "content/palette.h"
 #include "content/weapons.h"
@@ -291,6 +292,7 @@ void buildWeaponSelectScene(Scene& scene) {
     buildNotEnough(canvas, shop, switcher);
     buildMissionPanel(canvas, shop, switcher);
     buildLoadingPanel(canvas, shop);
+    buildOperationsChoice(canvas, shop, switcher, {140, -180});
 }
 
 }  // namespace sl::content
