@@ -144,3 +144,41 @@ TEST_F(Scenes, DelayedDestroyWaitsInScaledTime) {
 
 }  // namespace
 }  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+// Services made during a pass over the services: a trigger report that spawns the scene's
+// first enemy registers the enemy roster from inside the physics step.
+struct LateComer : Service {
+    explicit LateComer(Engine&) {}
+    void fixedStep(float) override { ++steps; }
+    int steps = 0;
+};
+struct Recruiter : Service {
+    explicit Recruiter(Engine& e) : engine(e) {}
+    void fixedStep(float) override {
+        // Enough new services to make the list grow past its first allocation.
+        engine.service<LateComer>();
+        engine.service<Filler<1>>();
+        engine.service<Filler<2>>();
+        engine.service<Filler<3>>();
+    }
+    template <int N>
+    struct Filler : Service {
+        explicit Filler(Engine&) {}
+    };
+    Engine& engine;
+};
+
+TEST(Services, OneMadeDuringTheFixedStepJoinsItSafely) {
+    Engine engine;
+    engine.clock().fixedDeltaTime = 1.0f / 60.0f;
+    engine.service<Recruiter>();
+    engine.runFrames(3, 1.0f / 60.0f);
+    ASSERT_NE(engine.findService<LateComer>(), nullptr);
+    EXPECT_GE(engine.findService<LateComer>()->steps, 2);
+}
+
+}  // namespace
+}  // namespace sl::test

@@ -44,12 +44,12 @@ void cliffs(SceneObject& map) {
     // Boulders and a ruined guard post to fight from.
     const std::array<Vec3, 8> boulders{{{-4, 0, -36},
                                         {5, 0, -28},
-                                        {-6, 0, -4},
+                                        {-9, 0, -8},
                                         {3, 0, 2},
                                         {-3, 0, 26},
-                                        {6, 0, 30},
-                                        {0, 0, 54},
-                                        {-7, 0, 60}}};
+                                        {8.5f, 0, 35},
+                                        {0, 0, 50},
+                                        {-9, 0, 66}}};
     int b = 0;
     for (const Vec3& at : boulders) {
         const float s = 1.3f + static_cast<float>(b++ % 3) * 0.4f;
