@@ -20,6 +20,13 @@ bool parseSize(const std::string& text, int& w, int& h) {
            h >= 240 && w <= 16384 && h <= 16384;
 }
 
+bool knownAutoplay(const std::string& mode) {
+    for (const char* known : {"story", "survival", "levels", "warzone", "waves"}) {
+        if (mode == known) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -38,7 +45,9 @@ std::string usage() {
            "                         --exec script, if any)\n"
            "  --touch                on-screen touch controls\n"
            "  --no-analytics         do not record analytics events\n"
-           "  --autoplay story       let the bot play the story\n"
+           "  --autoplay MODE        let the bot play: story, survival, levels (the first\n"
+           "                         three), warzone or waves\n"
+           "  --seconds N            survival autoplay: stop after N s of game time\n"
            "  --enemies human|zombie enemies the bot chooses\n";
 }
 
@@ -92,7 +101,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.screenshot) || o.screenshot.empty())
                 return fail("--screenshot needs a file");
         } else if (a == "--autoplay") {
-            if (!value(o.autoplay) || o.autoplay != "story") return fail("--autoplay takes: story");
+            if (!value(o.autoplay) || !knownAutoplay(o.autoplay))
+                return fail("--autoplay takes: story, survival, levels, warzone or waves");
+        } else if (a == "--seconds") {
+            if (!value(v) || !parseNumber(v, o.seconds) || !std::isfinite(o.seconds) ||
+                o.seconds <= 0) {
+                return fail("--seconds needs seconds above 0");
+            }
         } else if (a == "--enemies") {
             if (!value(o.enemies) || (o.enemies != "human" && o.enemies != "zombie")) {
                 return fail("--enemies takes human or zombie");

@@ -24,7 +24,8 @@ struct Options {
     std::string screenshot;
     bool touch = false;
     bool noAnalytics = false;
-    std::string autoplay;  // "story"
+    std::string autoplay;  // "story", "survival", "levels", "warzone" or "waves"
+    double seconds = 0;    // survival autoplay: stop after this much game time (0: play on)
     std::string enemies = "human";
 };
 

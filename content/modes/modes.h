@@ -35,6 +35,10 @@ struct ModeContext {
 // Survival, "Survival Yard", under the controller's Survival_Mode object.
 void buildSurvival(ModeContext& c, SceneObject& survivalMode);
 
+// Enemies spawned unturned face +z: a map whose enemies are placed so is built with the
+// player coming in from the south and turned round by kModeTurn, like the story's maps.
+constexpr float kModeTurn = 180.0f;
+
 // The operations under the root "Operations": the numbered levels ("Slum Street"), the war
 // zone ("Jungle") and the trigger waves ("Mountain Pass"), each hidden until chosen.
 struct OperationsContent {
@@ -58,7 +62,7 @@ void modeReadout(ModeContext& c, SceneObject& root, ModeReadout::Mode mode);
 SceneObject& playerStart(SceneObject& root, Vec3 position, float yaw = 0);
 // A map under `root`, its navigation baked when first shown.
 SceneObject& modeMap(SceneObject& root, const std::string& name);
-// An empty marker object at `position` (a spawn point, a volume's position).
+// An empty marker object at `position` in its parent's space (a spawn point, a position).
 SceneObject& point(SceneObject& parent, const std::string& name, Vec3 position);
 
 }  // namespace sl::content

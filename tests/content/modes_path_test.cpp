@@ -128,14 +128,14 @@ TEST_F(ModesPath, MountainPassIsWonWhenEveryWaveIsInAndDown) {
         const std::string volume = "/Operations/Wave_Data/Wave " + std::to_string(wave);
         ASSERT_TRUE(runUntil([&] { return shown(volume); }, 10 * 60)) << volume;
         walkInto(volume);
-        runFor(10);
+        runFor(25);  // the whole wave, 3 s an enemy
         sizes.push_back(living());
         EXPECT_FALSE(completed());
         killAll();
     }
-    EXPECT_EQ(sizes, (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(sizes, (std::vector<int>{2, 3, 4, 5}));
     ASSERT_TRUE(runUntil([&] { return completed(); }, 60));
-    EXPECT_EQ(store().getInt("Kills"), 18);
+    EXPECT_EQ(store().getInt("Kills"), 14);
 }
 
 TEST_F(ModesPath, SurvivalWavesUntilThePlayerFalls) {

@@ -41,7 +41,7 @@ SceneObject& modeMap(SceneObject& root, const std::string& name) {
 
 SceneObject& point(SceneObject& parent, const std::string& name, Vec3 position) {
     SceneObject& p = parent.createChild(name);
-    p.transform().setPosition(position);
+    p.transform().setLocalPosition(position);
     return p;
 }
 

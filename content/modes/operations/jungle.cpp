@@ -1,6 +1,6 @@
 // Jungle, the war zone: a trail about 150 m long through dense trees, from the landing zone
-// in the south to the extraction point in the north. Six spawn volumes across the trail each
-// release a squad ahead of the player and arm the next volume.
+// to the extraction point. Six spawn volumes across the trail each release a squad ahead of
+// the player once and arm the next volume.
 
 #include <array>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "content/components/Extraction.h"
 #include "content/components/MatchStart.h"
 #include "content/components/MissionLook.h"
+#include "content/components/OneShotVolume.h"
 #include "content/geometry.h"
 #include "content/modes/modes.h"
 #include "content/modes/story/missions.h"
@@ -34,7 +35,7 @@ struct Volume {
     float z;
     int squad;
 };
-constexpr std::array<Volume, 6> kVolumes{{{-58, 2}, {-34, 3}, {-10, 3}, {14, 4}, {36, 3}, {56, 4}}};
+constexpr std::array<Volume, 6> kVolumes{{{-58, 2}, {-34, 2}, {-10, 2}, {14, 2}, {36, 2}, {52, 2}}};
 
 // The trail bends: its centre line's x at z.
 float trailX(float z) {
@@ -70,7 +71,7 @@ void extractionPoint(SceneObject& root) {
 }
 
 // The volumes, each hidden until the one before it has spawned (the first is armed), with
-// their squads' positions 14 to 20 m ahead.
+// their squads' positions 18 to 23 m ahead.
 void spawnVolumes(SceneObject& root) {
     std::vector<game::Spawn*> volumes;
     int n = 0;
@@ -79,10 +80,12 @@ void spawnVolumes(SceneObject& root) {
         SceneObject& o = point(root, "Spawn " + std::to_string(n), {trailX(v.z), 0, v.z});
         o.addComponent<BoxCollider>(Vec3{16, 4, 3}, Vec3{0, 2, 0}).isTrigger = true;
         auto& spawn = o.addComponent<game::Spawn>();
+        o.addComponent<OneShotVolume>();  // after the Spawn: it releases its squad first
         for (int i = 0; i < v.squad; ++i) {
-            const float z = v.z + 14 + static_cast<float>(i % 2) * 6;
+            const float z = v.z + 18 + static_cast<float>(i % 2) * 5;
             const float x = trailX(z) + (static_cast<float>(i) - 1.5f) * 3.0f;
-            spawn.Positions.emplace_back(&point(o, "Position " + std::to_string(i + 1), {x, 0, z}));
+            spawn.Positions.emplace_back(
+                &point(o, "Position " + std::to_string(i + 1), {x - trailX(v.z), 0, z - v.z}));
         }
         if (n > 1) o.setActive(false);
         volumes.push_back(&spawn);
@@ -94,6 +97,7 @@ void spawnVolumes(SceneObject& root) {
 }  // namespace
 
 void buildJungle(ModeContext& c, SceneObject& warZone) {
+    warZone.transform().setLocalRotation(Quat::euler(0, kModeTurn, 0));
     MissionLook& look = modeLook(c, warZone);
     look.sunColour = Color::hex(0xfff1c8);
     look.sunIntensity = 0.8f;

@@ -24,10 +24,12 @@ namespace p = palette;
 
 constexpr float kWidth = 34.0f;
 constexpr float kLength = 150.0f;
-// The volumes across the pass, south to north. The waves are 3, 4, 5 and 6 strong: three
-// templates, and one more each wave because every wave has a time budget.
+// The volumes across the pass, south to north. The waves are 2, 3, 4 and 5 strong: two
+// templates, and one more each wave because every wave has a time budget. (3 to 6 wore a
+// 400 hit-point player down before the last wave.)
 constexpr std::array<float, 4> kVolumeZ{-48, -18, 12, 42};
-constexpr float kSpawnDelay = 1.5f;
+// Enemies come down one by one, 3 s apart: a wave of six all at once overwhelms.
+constexpr float kSpawnDelay = 3.0f;
 constexpr float kWaveBudget = 30.0f;
 
 void cliffs(SceneObject& map) {
@@ -59,17 +61,19 @@ void cliffs(SceneObject& map) {
     g::crateStack(map, {-5, 0, 16}, 10);
 }
 
-// A wave's volume and, 14 to 20 m beyond it, its spawn points.
+// A wave's volume and, 20 to 26 m beyond it, its spawn points.
 SceneObject& waveVolume(SceneObject& root, int wave, float z) {
     SceneObject& o = point(root, "Wave " + std::to_string(wave), {0, 0, z});
     o.addComponent<BoxCollider>(Vec3{26, 4, 3}, Vec3{0, 2, 0}).isTrigger = true;
     auto& script = o.addComponent<game::TriggerScript>();
-    const int points = 2 + wave;
+    const int points = 1 + wave;
     for (int i = 0; i < points; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(points - 1) * 0.5f) * 3.2f;
-        const float ahead = 14.0f + static_cast<float>(i % 3) * 3.0f;
-        script.EnemySpwnPoints.emplace_back(
-            &point(o, "Point " + std::to_string(i + 1), {x, 0, z + ahead}));
+        const float ahead = 20.0f + static_cast<float>(i % 3) * 3.0f;
+        // Points are children of the volume, in its space; the enemies face the player.
+        SceneObject& p = point(o, "Point " + std::to_string(i + 1), {x, 0, ahead});
+        p.transform().setLocalRotation(Quat::euler(0, 180, 0));
+        script.EnemySpwnPoints.emplace_back(&p);
     }
     o.setActive(false);  // the manager shows one volume at a time
     return o;
@@ -107,12 +111,12 @@ void buildMountainPass(ModeContext& c, SceneObject& waveData) {
     waves.Levels.push_back(pass);
     const auto soldiers = soldierTemplates();
     const auto zombies = zombieTemplates();
-    waves.Enemys = {soldiers[0], soldiers[1], soldiers[0]};
+    waves.Enemys = {soldiers[0], soldiers[1]};
 
     auto& operation = waveData.addComponent<WaveOperation>();
     operation.waves = &waves;
     operation.soldiers = waves.Enemys;
-    operation.zombies = {zombies[0], zombies[1], zombies[0]};
+    operation.zombies = {zombies[0], zombies[1]};
     modeReadout(c, waveData, ModeReadout::Mode::Waves);
 }
 

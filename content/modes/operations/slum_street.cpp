@@ -86,13 +86,13 @@ void clutter(SceneObject& map) {
 void buildLevels(SceneObject& holder, game::Level_Managment& levels) {
     for (std::size_t n = 0; n < kLevels.size(); ++n) {
         const LevelRow& row = kLevels[n];
-        SceneObject& start = point(holder, "Level " + std::to_string(n + 1),
-                                   {-4.0f + 4.0f * static_cast<float>(n % 3), 0, -38});
+        const Vec3 from{-4.0f + 4.0f * static_cast<float>(n % 3), 0, -38};
+        SceneObject& start = point(holder, "Level " + std::to_string(n + 1), from);
         for (int i = 0; i < row.quota; ++i) {
             // Each level starts at another place in the list, so the fights move about.
             const Vec3 at =
                 kSpawnPlaces[(n * 5 + static_cast<std::size_t>(i)) % kSpawnPlaces.size()];
-            point(start, "Spawn " + std::to_string(i + 1), at);
+            point(start, "Spawn " + std::to_string(i + 1), at - from);
         }
         levels.Level.push_back({row.quota, row.atOnce, row.delay, {}});
     }

@@ -53,9 +53,11 @@ void buildYard(SceneObject& map) {
 void buildSpawnPoints(SceneObject& holder) {
     for (int i = 0; i < kSpawnPoints; ++i) {
         const float angle = static_cast<float>(i) * (360.0f / kSpawnPoints) * kDegToRad;
-        const float radius = i % 2 == 0 ? 24.0f : 15.0f;
-        point(holder, "Spawn " + std::to_string(i + 1),
-              {radius * std::sin(angle), 0, radius * std::cos(angle)});
+        const float radius = i % 2 == 0 ? 24.0f : 17.0f;
+        SceneObject& p = point(holder, "Spawn " + std::to_string(i + 1),
+                               {radius * std::sin(angle), 0, radius * std::cos(angle)});
+        // Facing the middle: the enemies a point takes stand turned as it is.
+        p.transform().setLocalRotation(Quat::euler(0, angle * kRadToDeg + 180.0f, 0));
     }
 }
 
