@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](BrokenScene& s) {
                   s.at("/Survival_Mode/Survival_Manager/Spawn Points/Spawn 1")
                       .transform()
-                      .setPosition({22, 0, 22});
+                      .setPosition({27, 0, 27});
               },
               "/Survival_Mode/Survival_Manager", "spawn point Spawn 1 is inside"},
         Fault{"LevelQuotaAboveItsPoints",

@@ -1,5 +1,7 @@
-// Survival Yard: a walled compound about 60 m across, the player in the middle among crates
-// and sandbags, with gates, alleys and rooftops round it where the waves come in.
+// Survival Yard: a walled compound 70 m across, the player in the middle among crates and
+// sandbags, with gates and alleys round it where the waves come in. The points stand beyond a
+// rifleman's reach of the middle, so a wave walks in before it opens fire (play-tested: from
+// 17 m three riflemen took half the player's hit points before the first could be aimed at).
 
 #include <cmath>
 
@@ -17,13 +19,13 @@ namespace {
 namespace g = geometry;
 namespace p = palette;
 
-constexpr float kHalf = 30.0f;
+constexpr float kHalf = 35.0f;
 constexpr int kSpawnPoints = 16;
 
 void buildYard(SceneObject& map) {
     g::arena(map, 2 * kHalf, 2 * kHalf, p::kSand, p::kConcreteDark, 5);
     // Four sheds at the corners, their roofs out of reach.
-    const float c = 22.0f;
+    const float c = 27.0f;
     for (auto [x, z] : {std::pair{-c, -c}, {c, -c}, {-c, c}, {c, c}})
         g::building(map, "Shed", {x, 0, z}, {5, 4.5f, 5}, p::kConcreteLight);
     // A ring of cover round the middle, open enough to turn and shoot.
@@ -49,11 +51,11 @@ void buildYard(SceneObject& map) {
 }
 
 // Sixteen points round the middle, alternately near the walls and in the alleys between the
-// sheds and the cover.
+// sheds.
 void buildSpawnPoints(SceneObject& holder) {
     for (int i = 0; i < kSpawnPoints; ++i) {
         const float angle = static_cast<float>(i) * (360.0f / kSpawnPoints) * kDegToRad;
-        const float radius = i % 2 == 0 ? 24.0f : 17.0f;
+        const float radius = i % 2 == 0 ? 31.0f : 27.0f;
         SceneObject& p = point(holder, "Spawn " + std::to_string(i + 1),
                                {radius * std::sin(angle), 0, radius * std::cos(angle)});
         // Facing the middle: the enemies a point takes stand turned as it is.
