@@ -56,6 +56,23 @@ protected:
     }
 };
 
+TEST_F(ModesPath, OneModeAtATimeShowsAsChosen) {
+    toFrontEnd();
+    press("/Canvas/Operations");
+    frames(2);
+    EXPECT_EQ(store().getInt("Operations_Mode"), 1);
+    EXPECT_EQ(store().getInt("Level_Mode"), 0);
+    EXPECT_EQ(store().getInt("Survival_Mode"), 0);
+    press("/Canvas/Story");
+    frames(2);
+    EXPECT_EQ(store().getInt("Operations_Mode"), 0) << "STORY takes the choice back";
+    press("/Canvas/Operations");
+    press("/Canvas/Survival");
+    frames(2);
+    EXPECT_EQ(store().getInt("Operations_Mode"), 0);
+    EXPECT_EQ(store().getInt("Survival_Mode"), 1);
+}
+
 TEST_F(ModesPath, NumberedLevelsFromTheOperationsCardToTheNextLevel) {
     toFrontEnd();
     press("/Canvas/Operations");

@@ -93,18 +93,19 @@ SceneObject& deployingScreen(SceneObject& canvas) {
 
 void buildOperationsChoice(SceneObject& canvas, game::WeaponSwitch& shop,
                            game::PanelSwitching& switcher, Vec2 choice) {
-    Image& back = ui::backdrop(canvas, "Operations_Panel", Color(0, 0, 0, 0.6f));
-    auto& menu = back.object().addComponent<OperationsMenu>();
-    menu.jungleKey = game::keys::Jungle_Unlocked;
-    menu.mountainKey = game::keys::Mountain_Unlocked;
-
+    // The menu sits on the always-shown mode button: it must see STORY and SURVIVAL pressed
+    // while its panel is closed.
     Button& mode =
         ui::button(canvas, "Operations", "OPERATIONS", a::kLeft, choice, {220, 60}, p::kButton);
+    auto& menu = mode.object().addComponent<OperationsMenu>();
+    menu.jungleKey = game::keys::Jungle_Unlocked;
+    menu.mountainKey = game::keys::Mountain_Unlocked;
     bind(mode, menu, &OperationsMenu::Choose);
     auto& highlight = mode.object().addComponent<ChoiceHighlight>();
     highlight.key = game::keys::Operations_Mode;
     highlight.image = mode.object().getComponent<Image>();
 
+    Image& back = ui::backdrop(canvas, "Operations_Panel", Color(0, 0, 0, 0.6f));
     Image& frame = ui::panel(back.object(), "Card", a::kCentre, {0, 0}, {1060, 560},
                              Color::hex(p::kHudPanel, 0.95f));
     ui::label(frame.object(), "Title", "SELECT OPERATION", a::kTop, {0, -44}, {800, 60}, 44).bold =
