@@ -155,19 +155,27 @@ struct LateComer : Service {
     void fixedStep(float) override { ++steps; }
     int steps = 0;
 };
+// Comes after the recruiter in the pass: the pass must still reach it.
+struct Bystander : Service {
+    explicit Bystander(Engine&) {}
+    void fixedStep(float) override { ++steps; }
+    int steps = 0;
+};
+template <int N>
+struct Filler : Service {
+    explicit Filler(Engine&) {}
+};
 struct Recruiter : Service {
     explicit Recruiter(Engine& e) : engine(e) {}
     void fixedStep(float) override {
-        // Enough new services to make the list grow past its first allocation.
         engine.service<LateComer>();
-        engine.service<Filler<1>>();
-        engine.service<Filler<2>>();
-        engine.service<Filler<3>>();
+        // Enough new services to make the list outgrow any room it had.
+        recruit(std::make_integer_sequence<int, 64>{});
     }
-    template <int N>
-    struct Filler : Service {
-        explicit Filler(Engine&) {}
-    };
+    template <int... N>
+    void recruit(std::integer_sequence<int, N...>) {
+        (engine.service<Filler<N>>(), ...);
+    }
     Engine& engine;
 };
 
@@ -175,7 +183,9 @@ TEST(Services, OneMadeDuringTheFixedStepJoinsItSafely) {
     Engine engine;
     engine.clock().fixedDeltaTime = 1.0f / 60.0f;
     engine.service<Recruiter>();
+    engine.service<Bystander>();
     engine.runFrames(3, 1.0f / 60.0f);
+    EXPECT_GE(engine.findService<Bystander>()->steps, 2);
     ASSERT_NE(engine.findService<LateComer>(), nullptr);
     EXPECT_GE(engine.findService<LateComer>()->steps, 2);
 }
