@@ -27,6 +27,14 @@ inline constexpr const char* Human_Selected = "Human_Selected";
 inline constexpr const char* WarZone = "WarZone";
 inline constexpr const char* MODE = "MODE";
 inline constexpr const char* Survival = "Survival";  // the wave set, not "Survival_Mode"
+// Operations: the mode flag beside "Level_Mode" and "Survival_Mode", and the operation
+// chosen on its panel (1 the numbered levels, 2 the war zone, 3 the trigger waves).
+inline constexpr const char* Operations_Mode = "Operations_Mode";
+inline constexpr const char* Operation = "Operation";
+// The two operation environments that story progress unlocks, and the best survival run.
+inline constexpr const char* Jungle_Unlocked = "Jungle_Unlocked";
+inline constexpr const char* Mountain_Unlocked = "Mountain_Unlocked";
+inline constexpr const char* Survival_Best_Wave = "Survival_Best_Wave";
 
 // The weapon in hand ("currentWeapon") and ownership ("currentWeapon" + index).
 inline constexpr const char* currentWeapon = "currentWeapon";

@@ -168,6 +168,11 @@ void WeaponSwitch::OnPlay() {
         show(Level_Panel, true);
         return;
     }
+    if (store.getInt(keys::Operations_Mode) == 1 && store.getInt(keys::Survival_Mode) != 1 &&
+        Operations_Panel) {
+        show(Operations_Panel, true);
+        return;
+    }
     loadGameplay();
 }
 

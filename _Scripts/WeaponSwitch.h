@@ -37,6 +37,8 @@ public:
     sl::Ref<sl::SceneObject> Level_Panel;
     std::vector<sl::Ref<sl::SceneObject>> Levels;
     sl::Ref<sl::SceneObject> loading_Panel;
+    // The panel of operation cards that Play opens when operations are the chosen mode.
+    sl::Ref<sl::SceneObject> Operations_Panel;
 
     std::int32_t current = 0;  // the weapon on show
     std::int32_t total = 0;    // showcase weapons

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/bot_pilot.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
@@ -36,14 +37,7 @@ private:
     void mission();
     void beginMission();
     void endMission(bool won, const std::string& why);
-    void fight(SceneObject& player, EnemyAI& enemy);
     bool objective(SceneObject& player);
-    void walkTo(SceneObject& player, Vec3 goal, float stopAt);
-    void aimAt(Vec3 point, bool& onTarget);
-    bool clearShot(Vec3 point, const SceneObject& enemy) const;
-    EnemyAI* nearestEnemy(Vec3 from) const;
-    void lookAround();
-    SceneObject* camera() const;
 
     Engine& engine_;
     bool zombies_;
@@ -59,17 +53,9 @@ private:
     int totalKills_ = 0;
     int totalHeadShots_ = 0;
     const void* missionScene_ = nullptr;
-    mutable Ref<SceneObject> camera_;
-    std::vector<Vec3> path_;
-    std::size_t pathIndex_ = 0;
-    Vec3 pathGoal_;
-    double nextPlan_ = 0;
-    Vec3 lastPosition_;
-    double stuckSince_ = 0;
-    bool fireToggle_ = false;
+    BotPilot pilot_;
     double pressedPickAt_ = -1;
     double failPanelSince_ = -1;
-    int sidestep_ = 1;
 };
 
 }  // namespace sl::app

@@ -22,6 +22,7 @@
 #include "platform/desktop/window_app.h"
 #endif
 #include "app/bot.h"
+#include "app/mode_bot.h"
 #include "platform/kit/testing/test_arena.h"
 #include "platform/media/analytics.h"
 #include "platform/media/input.h"
@@ -112,10 +113,8 @@ void registerScenes(sl::Engine& engine) {
                                sl::content::withShippedEnemies({}));
 }
 
-// The bot plays the story headless, one transcript line per mission.
-int runAutoplay(sl::Engine& engine, const sl::app::Options& options) {
-    sl::app::StoryBot bot(engine, options.enemies == "zombie",
-                          [](const std::string& line) { std::cout << line << std::endl; });
+template <class Bot>
+int runBot(sl::Engine& engine, const sl::app::Options& options, Bot& bot) {
     while (!stopRequested() && bot.beforeFrame()) {
         engine.frame(options.frameTime);
         sl::Store::current().save();
@@ -131,6 +130,19 @@ void setUpServices(sl::Engine& engine, const sl::app::Options& options,
     sl::StoreService::of(engine).install(std::move(store));
     engine.random().seed(options.seed);
     if (options.noAnalytics) sl::AnalyticsClient::of(engine).setEnabled(false);
+}
+
+// The bots play headless: the story, one transcript line per mission, or another mode.
+int runAutoplay(sl::Engine& engine, const sl::app::Options& options) {
+    auto print = [](const std::string& line) { std::cout << line << std::endl; };
+    const bool zombies = options.enemies == "zombie";
+    sl::app::ModeBot::Mode mode;
+    if (sl::app::ModeBot::parseMode(options.autoplay, mode)) {
+        sl::app::ModeBot bot(engine, mode, zombies, options.seconds, print);
+        return runBot(engine, options, bot);
+    }
+    sl::app::StoryBot bot(engine, zombies, print);
+    return runBot(engine, options, bot);
 }
 
 int runGame(const sl::app::Options& options, std::istream* script,

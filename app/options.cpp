@@ -27,6 +27,13 @@ bool parseSize(const std::string& text, int& w, int& h) {
            h >= 240 && w <= 16384 && h <= 16384;
 }
 
+bool knownAutoplay(const std::string& mode) {
+    for (const char* known : {"story", "survival", "levels", "warzone", "waves"}) {
+        if (mode == known) return true;
+    }
+    return false;
+}
+
 template <bool Options::*field>
 bool setSwitch(Options& o, const std::string&) {
     return o.*field = true;
@@ -82,10 +89,17 @@ constexpr Option kOptions[] = {
          return v == "low" || v == "medium" || v == "high";
      }},
     {"--no-analytics", "", "do not record analytics events", "", setSwitch<&Options::noAnalytics>},
-    {"--autoplay", "story", "let the bot play the story", "--autoplay takes: story",
+    {"--autoplay", "story|survival|levels|warzone|waves",
+     "let the bot play that mode\n(levels: the first three)",
+     "--autoplay takes: story, survival, levels, warzone or waves",
      [](Options& o, const std::string& v) {
          o.autoplay = v;
-         return v == "story";
+         return knownAutoplay(v);
+     }},
+    {"--seconds", "N", "survival autoplay: stop after N s of game time",
+     "--seconds needs seconds above 0",
+     [](Options& o, const std::string& v) {
+         return parseNumber(v, o.seconds) && std::isfinite(o.seconds) && o.seconds > 0;
      }},
     {"--enemies", "human|zombie", "enemies the bot chooses", "--enemies takes human or zombie",
      [](Options& o, const std::string& v) {

@@ -25,7 +25,8 @@ struct Options {
     bool touch = false;
     std::string quality;  // "low", "medium", "high"; empty: the stored or measured one
     bool noAnalytics = false;
-    std::string autoplay;  // "story"
+    std::string autoplay;  // "story", "survival", "levels", "warzone" or "waves"
+    double seconds = 0;    // survival autoplay: stop after this much game time (0: play on)
     std::string enemies = "human";
 };
 

@@ -15,12 +15,18 @@
 #include "_Level_Scripts/Level_8.h"
 #include "_Level_Scripts/Level_9.h"
 #include "_Level_Scripts/Story_Levels.h"
+#include "_Level_Scripts/Survival_Manager.h"
 #include "_Level_Scripts/pick_file.h"
 #include "_Scripts/DisappearEnemy.h"
+#include "_Scripts/Enemy_Spawner.h"
+#include "_Scripts/EnvLocking.h"
 #include "_Scripts/GameManager.h"
 #include "_Scripts/GunLockManagemnt.h"
 #include "_Scripts/LevelLoading.h"
+#include "_Scripts/Level_Managment.h"
+#include "_Scripts/Mode_Check.h"
 #include "_Scripts/Score.h"
+#include "_Scripts/Spawn.h"
 #include "_Scripts/WeaponSwitch.h"
 #include "content/components/MissionMap.h"
 #include "content/modes/story/missions.h"
@@ -35,6 +41,7 @@
 #include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/hud/world_marker.h"
 #include "platform/kit/layers.h"
+#include "platform/kit/navigation/nav_baker.h"
 #include "platform/kit/player/camera_control.h"
 #include "platform/kit/player/player_character.h"
 #include "platform/kit/player/player_movement.h"
@@ -47,6 +54,8 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "wavespawner/TriggerScript.h"
+#include "wavespawner/WaveManager_New.h"
 
 namespace sl::content {
 namespace {
@@ -292,6 +301,109 @@ bool hasTrigger(const SceneObject& o) {
     return false;
 }
 
+// --- the population controllers ----------------------------------------------------------
+
+void placedAll(Checker& k, const Component& c, const std::vector<Ref<SceneObject>>& points,
+               const char* what);
+void placedChildren(Checker& k, const Component& c, const SceneObject& parent, const char* what);
+
+// Child i is level i + 1's start point, with at least the level's quota of spawn points.
+void checkLevelManagment(Checker& k, const game::Level_Managment& l) {
+    k.need(l, !l.Level.empty(), "Level holds no levels");
+    const SceneObject& o = l.object();
+    k.need(l, o.childCount() >= l.Level.size(),
+           "has " + std::to_string(o.childCount()) + " start points for " +
+               std::to_string(l.Level.size()) + " levels");
+    for (std::size_t i = 0; i < l.Level.size(); ++i) {
+        const game::level& row = l.Level[i];
+        const std::string name = "level " + std::to_string(i + 1);
+        k.need(l, row.maximum_Npcs > 0 && row.Spawned_same_time > 0 && row.delay_time >= 0,
+               name + " needs a quota and enemies at once above 0 and a delay of 0 or more");
+        if (i >= o.childCount()) continue;
+        const std::size_t points = o.child(i).childCount();
+        k.need(l, points >= static_cast<std::size_t>(std::max(row.maximum_Npcs, 0)),
+               name + " has " + std::to_string(points) + " spawn points for a quota of " +
+                   std::to_string(row.maximum_Npcs));
+        placedChildren(k, l, o.child(i), (name + " spawn point").c_str());
+    }
+    placedChildren(k, l, o, "start point");
+    const game::GameManager* m = k.manager();
+    k.need(l, m != nullptr, "there is no gameplay controller in the scene");
+    // Both own "Level_Number" and move the player: they must never be shown together.
+    if (m) k.need(l, !within(o, m->Level_Mode), "lies under Level_Mode beside the story director");
+    if (const game::Story_Levels* d = k.director()) {
+        k.need(l,
+               !within(d->object(), Ref<SceneObject>(o.parent())) &&
+                   !within(o, Ref<SceneObject>(d->object().parent())),
+               "shares its content with the story director");
+    }
+}
+
+void checkSpawn(Checker& k, const game::Spawn& s) {
+    k.need(s, hasTrigger(s.object()), "has no trigger collider for the player to enter");
+    k.setAll(s, s.Positions, "Positions", 1);
+    k.setAll(s, s.Triggers, "Triggers", 0);
+    placedAll(k, s, s.Positions, "position");
+    k.need(s, k.first<game::Enemy_Spawner>() != nullptr,
+           "there is no Enemy_Spawner in the scene to draw templates from");
+}
+
+void checkSurvival(Checker& k, const game::Survival_Manager& s) {
+    const SceneObject& o = s.object();
+    k.need(s, o.childCount() > 0, "has no first child holding the spawn points");
+    if (o.childCount() > 0) {
+        const std::size_t points = o.child(0).childCount();
+        const auto needed = static_cast<std::size_t>(std::max(s.max_enemies, 0)) +
+                            game::Survival_Manager::kSkippedNearest;
+        k.need(s, points >= needed,
+               "has " + std::to_string(points) + " spawn points, the first wave needs " +
+                   std::to_string(needed));
+        placedChildren(k, s, o.child(0), "spawn point");
+    }
+    k.need(s, s.max_enemies > 0, "max_enemies is not above 0");
+    const game::GameManager* m = k.manager();
+    k.need(s, !s.NPCS.empty() || (m && !m->HumanNPC.empty() && !m->ZombiesNPC.empty()),
+           "has no enemy templates and no controller to take them from");
+}
+
+void checkWaveManager(Checker& k, const game::WaveManager_New& w) {
+    k.need(w, !w.Levels.empty(), "Levels holds no wave sets");
+    k.templates(w, w.Enemys, "Enemys", 1);
+    for (std::size_t i = 0; i < w.Levels.size(); ++i) {
+        const game::LvlDetail& l = w.Levels[i];
+        const std::string name = "wave set " + std::to_string(i);
+        k.need(w, l.DelayInSpwn >= 0, name + " has a negative DelayInSpwn");
+        k.setAll(w, l.Triggers, (name + " Triggers").c_str(), 1);
+        for (const auto& t : l.Triggers) {
+            if (!t) continue;
+            k.need(w, t->getComponent<game::TriggerScript>() != nullptr,
+                   name + ": " + t->name() + " has no TriggerScript");
+        }
+    }
+}
+
+void checkTriggerScript(Checker& k, const game::TriggerScript& t) {
+    k.need(t, hasTrigger(t.object()), "has no trigger collider for the player to enter");
+    k.setAll(t, t.EnemySpwnPoints, "EnemySpwnPoints", 1);
+    placedAll(k, t, t.EnemySpwnPoints, "spawn point");
+    k.need(t, k.first<game::WaveManager_New>() != nullptr,
+           "there is no WaveManager_New in the scene to release the wave");
+}
+
+void checkModeCheck(Checker& k, const game::Mode_Check& m) {
+    k.set(m, m.WarZone_Data, "WarZone_Data");
+    k.set(m, m.Level_Data, "Level_Data");
+}
+
+void checkEnvLocking(Checker& k, const game::EnvLocking& e) {
+    k.need(e, !e.setStringValue1.empty() && !e.setStringValue2.empty(),
+           "a key name of the two environments is empty");
+    k.set(e, e.JungleLocked, "JungleLocked");
+    k.set(e, e.JungleUnlocked, "JungleUnlocked");
+    k.set(e, e.MountLocked, "MountLocked");
+    k.set(e, e.MountUnlocked, "MountUnlocked");
+}
+
 void checkDemolition(Checker& k, const game::DemolitionObjective& d) {
     k.need(d, hasTrigger(d.object()), "has no trigger volume on its object");
     k.set(d, d.blast_particles, "blast_particles");
@@ -500,6 +612,48 @@ const Collider* solidAt(const SceneObject& map, Vec3 feet) {
     return nullptr;
 }
 
+// A start or spawn point stands on the map's floor, inside its walls and clear of its solids.
+void checkPlaced(Checker& k, const Component& c, const SceneObject& map, const SceneObject& point,
+                 const std::string& what) {
+    const SceneObject* floor = map.find("Floor");
+    if (!floor || !floor->getComponent<Collider>()) return;
+    Vec3 lo, hi;
+    floor->getComponent<Collider>()->worldBounds(lo, hi);
+    constexpr float kWall = 0.6f;
+    const Vec3 p = point.transform().position();
+    k.need(c, p.x > lo.x + kWall && p.x < hi.x - kWall && p.z > lo.z + kWall && p.z < hi.z - kWall,
+           what + " lies outside the map's walls");
+    if (const Collider* in = solidAt(map, p))
+        k.need(c, false, what + " is inside " + in->object().path());
+}
+
+// The map of a mode's content: the child with the navigation baker of the nearest ancestor
+// that has one.
+const SceneObject* modeMapOf(const SceneObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        for (const Transform* child : t->children()) {
+            if (child->object().getComponent<NavBaker>()) return &child->object();
+        }
+    }
+    return nullptr;
+}
+
+void placedAll(Checker& k, const Component& c, const std::vector<Ref<SceneObject>>& points,
+               const char* what) {
+    const SceneObject* map = modeMapOf(c.object());
+    if (!map) return;
+    for (const auto& point : points) {
+        if (point) checkPlaced(k, c, *map, *point, std::string(what) + " " + point->name());
+    }
+}
+
+void placedChildren(Checker& k, const Component& c, const SceneObject& parent, const char* what) {
+    std::vector<Ref<SceneObject>> points;
+    for (Transform* child : parent.transform().children())
+        points.emplace_back(&child->object());
+    placedAll(k, c, points, what);
+}
+
 void checkMissionMap(Checker& k, const MissionMap& m) {
     k.set(m, m.map, "map");
     k.set(m, m.startPoint, "startPoint");
@@ -507,17 +661,8 @@ void checkMissionMap(Checker& k, const MissionMap& m) {
     const SceneObject* floor = m.map->find("Floor");
     k.need(m, floor && floor->getComponent<Collider>(), "the map has no floor");
     if (!floor || !floor->getComponent<Collider>()) return;
-    Vec3 lo, hi;
-    floor->getComponent<Collider>()->worldBounds(lo, hi);
-    constexpr float kWall = 0.6f;
     auto placed = [&](const SceneObject& point, const std::string& what) {
-        const Vec3 p = point.transform().position();
-        k.need(m,
-               p.x > lo.x + kWall && p.x < hi.x - kWall && p.z > lo.z + kWall && p.z < hi.z - kWall,
-               what + " lies outside the map's walls");
-        if (const Collider* in = solidAt(*m.map, p)) {
-            k.need(m, false, what + " is inside " + in->object().path());
-        }
+        checkPlaced(k, m, *m.map, point, what);
     };
     if (m.startPoint) placed(*m.startPoint, "the start point");
     for (Transform* child : m.object().transform().children()) {
@@ -561,6 +706,13 @@ const std::vector<Rule>& rules() {
         rule<game::Score>(checkScore),
         rule<Button>(checkButton),
         rule<MissionMap>(checkMissionMap),
+        rule<game::Level_Managment>(checkLevelManagment),
+        rule<game::Spawn>(checkSpawn),
+        rule<game::Survival_Manager>(checkSurvival),
+        rule<game::WaveManager_New>(checkWaveManager),
+        rule<game::TriggerScript>(checkTriggerScript),
+        rule<game::Mode_Check>(checkModeCheck),
+        rule<game::EnvLocking>(checkEnvLocking),
     };
     return table;
 }

@@ -10,7 +10,9 @@
 #include "content/components/MissionMap.h"
 #include "content/components/MusicTrack.h"
 #include "content/components/ReportWhenShown.h"
+#include "content/components/StoryUnlocks.h"
 #include "content/enemies.h"
+#include "content/modes/modes.h"
 #include "content/modes/story/missions.h"
 #include "content/scenes/gameplay_hud.h"
 #include "content/scenes/player_rig.h"
@@ -52,6 +54,7 @@ StoryContent buildStory(Scene& scene, const PlayerRig& player, Light& sun) {
     directorObject.addComponent<ReportWhenShown>().event = ReportWhenShown::Event::LevelStarted;
     auto& director = directorObject.addComponent<game::Story_Levels>();
     story.director = &director;
+    directorObject.addComponent<StoryUnlocks>();
 
     for (int n = 1; n <= kMissionCount; ++n) {
         SceneObject& mission = *missions[static_cast<std::size_t>(n - 1)];
@@ -140,6 +143,10 @@ void buildGameplayScene(Scene& scene) {
     wireManager(manager, player, hud, *story.levelMode, survival, sun.object());
     buildGunLock(scene, player);
     MusicTrack::addTo(scene, 0.25f);  // under the gunfire
+
+    ModeContext modes{scene, player, hud, manager, sun, *player.camera->getComponent<Camera>()};
+    buildSurvival(modes, survival);
+    buildOperations(modes);
 }
 
 }  // namespace sl::content

@@ -18,6 +18,7 @@
 #include "content/components/PlayOnShow.h"
 #include "content/components/ShowcaseStrip.h"
 #include "content/geometry.h"
+#include "content/modes/operations/operations_panel.h"
 #include "content/modes/story/missions.h"
 #include "content/palette.h"
 #include "content/scenes/main_menu.h"
@@ -329,6 +330,7 @@ void buildWeaponSelectScene(Scene& scene) {
     buildNotEnough(canvas, shop, switcher);
     buildMissionPanel(canvas, shop, switcher);
     buildLoadingPanel(canvas, shop);
+    buildOperationsChoice(canvas, shop, switcher, {140, -180});
     SceneObject& touch = buildShowcaseTouch(canvas, *scene.find("Main Camera"));
     buildMainMenu(canvas, {shop, switcher, *scene.find("Showcase"), touch});
     MusicTrack::addTo(scene, 0.5f);

@@ -341,8 +341,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
     for (SceneObject* r : roots) {
         if (r->alive() && !r->live_) goLive(*r);
     }
-    for (auto& entry : services_)
-        guard(nullptr, "sceneReplaced", [&] { entry.second->sceneReplaced(); });
+    forEachService("sceneReplaced", [](Service& s) { s.sceneReplaced(); });
     pass_ = was;
 }
 
@@ -456,6 +455,15 @@ void Engine::tickPass(void (Component::*call)(), const char* name, Pass pass) {
     }
 }
 
+// By index: a service may be added during a pass (a trigger report that spawns the first
+// enemy of a scene registers the enemy roster), and the new one joins the pass.
+void Engine::forEachService(const char* pass, const std::function<void(Service&)>& call) {
+    for (std::size_t i = 0; i < services_.size(); ++i) {
+        Service& service = *services_[i].second;
+        guard(nullptr, pass, [&] { call(service); });
+    }
+}
+
 void Engine::fixedSteps() {
     const float step = clock_.fixedDeltaTime;
     if (step <= 0) return;
@@ -465,8 +473,7 @@ void Engine::fixedSteps() {
     clock_.inFixedStep = true;
     while (fixedAccumulator_ + 1e-7 >= step && steps < kMaxSteps) {
         tickPass(&Component::fixedTick, "fixedTick", Pass::Fixed);
-        for (auto& entry : services_)
-            guard(nullptr, "fixedStep", [&] { entry.second->fixedStep(step); });
+        forEachService("fixedStep", [step](Service& s) { s.fixedStep(step); });
         fixedAccumulator_ -= step;
         ++steps;
     }
@@ -502,11 +509,9 @@ void Engine::frame(float unscaledDeltaTime) {
     tickPass(&Component::frameTick, "frameTick", Pass::Tick);
     routinePass();
     tickPass(&Component::lateTick, "lateTick", Pass::Late);
-    for (auto& entry : services_)
-        guard(nullptr, "lateFrame", [&] { entry.second->lateFrame(); });
+    forEachService("lateFrame", [](Service& s) { s.lateFrame(); });
     pass_ = Pass::Draw;
-    for (auto& entry : services_)
-        guard(nullptr, "draw", [&] { entry.second->draw(); });
+    forEachService("draw", [](Service& s) { s.draw(); });
     pass_ = Pass::Cleanup;
     removeDestroyed(false);
     pass_ = Pass::Idle;

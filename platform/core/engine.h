@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -206,6 +207,7 @@ private:
     void walkActivity(SceneObject& object);
     void firstFramePass();
     void fixedSteps();
+    void forEachService(const char* pass, const std::function<void(Service&)>& call);
     void tickPass(void (Component::*call)(), const char* name, Pass pass);
     void routinePass();
     void advanceSceneLoad();

@@ -27,6 +27,18 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(parseOptions({}).options.quality, "") << "no quality: the stored or measured one";
 }
 
+TEST(CommandLine, AutoplayTakesEveryMode) {
+    for (const char* mode : {"story", "survival", "levels", "warzone", "waves"}) {
+        ParseResult r = parseOptions({"--autoplay", mode});
+        EXPECT_EQ(r.error, "") << mode;
+        EXPECT_EQ(r.options.autoplay, mode);
+    }
+    ParseResult r = parseOptions({"--autoplay", "survival", "--seconds", "90.5"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_DOUBLE_EQ(r.options.seconds, 90.5);
+    EXPECT_DOUBLE_EQ(parseOptions({}).options.seconds, 0) << "survival plays on by default";
+}
+
 TEST(CommandLine, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"},
@@ -39,7 +51,12 @@ TEST(CommandLine, RejectsBadValuesWithAMessage) {
         {"--size", "12x"},
         {"--size", "100x100"},
         {"--data-dir"},
-        {"--autoplay", "survival"},
+        {"--autoplay", "chess"},
+        {"--autoplay"},
+        {"--seconds", "0"},
+        {"--seconds", "nan"},
+        {"--seconds", "-5"},
+        {"--seconds"},
         {"--enemies", "robots"},
         {"--quality"},
         {"--quality", "ultra"},

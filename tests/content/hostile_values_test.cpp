@@ -61,7 +61,10 @@ const char* const kKeys[] = {
     "SoundOn",         "MusicOn",
     "CrossEnable",     "LevelsUnlocked",
     "currentWeapon0",  "currentWeapon5",
-    "currentWeapon99",
+    "currentWeapon99", "Mission_Reached",
+    "Operations_Mode", "Operation",
+    "Jungle_Unlocked", "Mountain_Unlocked",
+    "Survival_Best_Wave", "Render_Quality",
 };
 
 // Where the game corrects a stored number it cannot use, it says so once. `low` to `high` is
@@ -108,6 +111,11 @@ const Mode kModes[] = {
      true},
     {"survival",
      {"/Canvas/Zombie", "/Canvas/Survival", "/Canvas/Thumbnail 0", "/Canvas/Play"},
+     3,
+     false},
+    {"numbered levels",
+     {"/Canvas/Human", "/Canvas/Operations", "/Canvas/Thumbnail 0", "/Canvas/Play",
+      "/Canvas/Operations_Panel/Card/Card SLUM STREET"},
      3,
      false},
 };
@@ -201,7 +209,7 @@ void playMode(ContentFixture& f, const Mode& mode) {
         EXPECT_TRUE(pressIfShown(f, path)) << path << " could not be pressed";
         f.frames(2);
     }
-    ASSERT_TRUE(f.runUntil([&] { return f.engine.activeSceneName() == "Gameplay"; }, 120))
+    ASSERT_TRUE(f.runUntil([&] { return f.engine.activeSceneName() == "Gameplay"; }, 600))
         << "the match never started";
     f.frames(2);
     EXPECT_TRUE(pressIfShown(f, "/Canvas/hud/Pause"));

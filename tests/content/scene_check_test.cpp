@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "_Level_Scripts/Story_Levels.h"
+#include "_Level_Scripts/Survival_Manager.h"
 #include "_Scripts/GameManager.h"
 #include "_Scripts/GunLockManagemnt.h"
+#include "_Scripts/Level_Managment.h"
 #include "content/enemies.h"
 #include "content/scene_check.h"
 #include "content/scenes/gameplay_scene.h"
@@ -19,9 +21,11 @@
 #include "platform/kit/enemies/body_part_damage.h"
 #include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/player/player_movement.h"
+#include "platform/physics/physics.h"
 #include "platform/kit/testing/test_arena.h"
 #include "platform/ui/image.h"
 #include "tests/content/content_fixture.h"
+#include "wavespawner/WaveManager_New.h"
 
 namespace sl::content::test {
 namespace {
@@ -225,6 +229,46 @@ INSTANTIATE_TEST_SUITE_P(
                   s.at("/Level_Mode/Story/Start 2").transform().setPosition({0, 0, -60});
               },
               "/Level_Mode/Mission 2", "the start point lies outside"},
+        Fault{
+            "SurvivalShortOfSpawnPoints",
+            [](BrokenScene& s) {
+                s.component<game::Survival_Manager>("/Survival_Mode/Survival_Manager").max_enemies =
+                    20;
+            },
+            "/Survival_Mode/Survival_Manager", "the first wave needs 22"},
+        Fault{"SurvivalPointInsideAShed",
+              [](BrokenScene& s) {
+                  s.at("/Survival_Mode/Survival_Manager/Spawn Points/Spawn 1")
+                      .transform()
+                      .setPosition({27, 0, 27});
+              },
+              "/Survival_Mode/Survival_Manager", "spawn point Spawn 1 is inside"},
+        Fault{"LevelQuotaAboveItsPoints",
+              [](BrokenScene& s) {
+                  s.component<game::Level_Managment>("/Operations/Level_Data/Level_Managment")
+                      .Level[0]
+                      .maximum_Npcs = 30;
+              },
+              "/Operations/Level_Data/Level_Managment", "level 1 has 3 spawn points"},
+        Fault{"LevelControllerBesideTheStoryDirector",
+              [](BrokenScene& s) {
+                  s.at("/Operations/Level_Data/Level_Managment")
+                      .transform()
+                      .setParent(&s.at("/Level_Mode").transform());
+              },
+              "/Level_Mode/Level_Managment", "under Level_Mode"},
+        Fault{"SpawnVolumeThatIsNotATrigger",
+              [](BrokenScene& s) {
+                  s.component<BoxCollider>("/Operations/WarZone_Data/Spawn 1").isTrigger = false;
+              },
+              "/Operations/WarZone_Data/Spawn 1", "no trigger collider"},
+        Fault{"WaveVolumeWithoutItsScript",
+              [](BrokenScene& s) {
+                  auto& waves =
+                      s.component<game::WaveManager_New>("/Operations/Wave_Data/WaveManager_New");
+                  waves.Levels[0].Triggers[1] = &s.at("/Operations/Wave_Data/Player Start");
+              },
+              "/Operations/Wave_Data/WaveManager_New", "Player Start has no TriggerScript"},
         Fault{"ButtonThatDoesNothing",
               [](BrokenScene& s) {
                   s.component<Button>("/Canvas/LevelComplete/Card/Next").onClick.clear();

@@ -143,3 +143,51 @@ TEST_F(Scenes, DelayedDestroyWaitsInScaledTime) {
 
 }  // namespace
 }  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+// Services made during a pass over the services: a trigger report that spawns the scene's
+// first enemy registers the enemy roster from inside the physics step.
+struct LateComer : Service {
+    explicit LateComer(Engine&) {}
+    void fixedStep(float) override { ++steps; }
+    int steps = 0;
+};
+// Comes after the recruiter in the pass: the pass must still reach it.
+struct Bystander : Service {
+    explicit Bystander(Engine&) {}
+    void fixedStep(float) override { ++steps; }
+    int steps = 0;
+};
+template <int N>
+struct Filler : Service {
+    explicit Filler(Engine&) {}
+};
+struct Recruiter : Service {
+    explicit Recruiter(Engine& e) : engine(e) {}
+    void fixedStep(float) override {
+        engine.service<LateComer>();
+        // Enough new services to make the list outgrow any room it had.
+        recruit(std::make_integer_sequence<int, 64>{});
+    }
+    template <int... N>
+    void recruit(std::integer_sequence<int, N...>) {
+        (engine.service<Filler<N>>(), ...);
+    }
+    Engine& engine;
+};
+
+TEST(Services, OneMadeDuringTheFixedStepJoinsItSafely) {
+    Engine engine;
+    engine.clock().fixedDeltaTime = 1.0f / 60.0f;
+    engine.service<Recruiter>();
+    engine.service<Bystander>();
+    engine.runFrames(3, 1.0f / 60.0f);
+    EXPECT_GE(engine.findService<Bystander>()->steps, 2);
+    ASSERT_NE(engine.findService<LateComer>(), nullptr);
+    EXPECT_GE(engine.findService<LateComer>()->steps, 2);
+}
+
+}  // namespace
+}  // namespace sl::test
