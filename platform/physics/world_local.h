@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -61,10 +62,7 @@ btTransform placement(const Pose& pose, Vec3 center);
 std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldScale,
                                              bool& usableSizes);
 
-// Full syncs without a move before a collider that moved stops being checked at every query.
-constexpr int kRestlessSyncs = 120;
-// A new collider is let go sooner, once a couple of full syncs have seen it stay put.
-constexpr int kNewColliderQuietSyncs = kRestlessSyncs - 2;
+struct ColliderWatch;
 
 // What a Bullet collision object stands for (its user pointer): one collider on its own, or a
 // rigid body carrying the colliders attached to it.
@@ -115,17 +113,25 @@ struct Collider::Body final : WorldEntry {
     RigidBody::Body* owner = nullptr;
     int childIndex = -1;
 
-    std::size_t slot = 0;  // index in the world's collider list
-    // Checked at every query, not only once a pass. A new collider is, for a while: a
-    // template is placed right after it enters the world.
-    bool restless = true;
-    int quietSyncs = kNewColliderQuietSyncs;  // full syncs since it last moved
+    std::size_t slot = 0;            // index in the world's collider list
+    ColliderWatch* watch = nullptr;  // what tells the world its transforms changed
     bool reportedBadShape = false;
     bool reportedBadPose = false;
 
     // A trigger: the colliders inside it, by registration order, and the body it rides on.
     std::vector<Collider::Body*> inside;
     Ref<RigidBody> host;
+};
+
+// The colliders on one transform. A change of the transform or of an ancestor marks them
+// moved; the next sync looks at them (and only at what is marked).
+struct ColliderWatch final : TransformWatcher {
+    ColliderWatch(PhysicsWorld::Impl& w, Transform& t) : world(w), transform(t) {}
+    void transformChanged(Transform&) override;
+
+    PhysicsWorld::Impl& world;
+    Transform& transform;
+    std::vector<Collider::Body*> colliders;
 };
 
 struct RigidBody::Body final : WorldEntry {
@@ -192,10 +198,17 @@ struct PhysicsWorld::Impl {
     void refreshPairs(btCollisionObject& object);
 
     // --- transforms to Bullet and back (world_sync.cpp) ---
-    // Before a step: every collider and body.
+    // Before a step: every body, the settings of every collider, the colliders that moved.
     void syncAll();
-    // Before a query: everything once per frame pass, else what moved lately.
+    // Before a query: the same once per frame pass, else the bodies and what moved.
     void syncForQuery();
+    // The colliders marked moved, in list order (the order full syncs have always used).
+    void syncMoved();
+    // Marks colliders whose shape, centre, trigger flag or layer changed.
+    void checkSettings();
+    void markMoved(std::size_t slot) { moved[slot >> 6] |= std::uint64_t{1} << (slot & 63); }
+    void watch(Collider::Body& b);
+    void unwatch(Collider::Body& b);
     void writeBack();
     // Each returns whether the entry moved or changed.
     bool syncCollider(Collider::Body& b);
@@ -236,10 +249,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<Collider::Body*> colliders;  // every registered collider, any order
     std::vector<Collider::Body*> triggers;   // registered triggers, by registration order
-    std::vector<Collider::Body*> restless;   // colliders that moved lately or are new
-    std::vector<RigidBody::Body*> bodies;    // registered bodies, by registration order
-    std::vector<Collider*> flipped;          // colliders whose trigger flag changed
-    std::vector<Collider::Body*> scratch;    // a trigger's new contents while it is updated
+    // One bit a collider slot: its transforms changed or its settings did since its sync.
+    std::vector<std::uint64_t> moved;
+    std::unordered_map<const Transform*, std::unique_ptr<ColliderWatch>> watches;
+    std::uint64_t collidersSynced = 0;     // by syncMoved, for the module's tests
+    std::vector<RigidBody::Body*> bodies;  // registered bodies, by registration order
+    std::vector<Collider*> flipped;        // colliders whose trigger flag changed
+    std::vector<Collider::Body*> scratch;  // a trigger's new contents while it is updated
     std::uint64_t nextOrder = 1;
 
     std::uint64_t step = 0;  // fixed steps begun

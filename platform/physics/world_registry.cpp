@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -212,7 +213,9 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     b.rayLayers = layerBit(b.layer);
     b.slot = colliders.size();
     colliders.push_back(&b);
-    restless.push_back(&b);
+    if (moved.size() * 64 < colliders.size()) moved.push_back(0);
+    watch(b);
+    markMoved(b.slot);  // a move before the first sync may have found its watch already told
     if (b.trigger) {
         b.host = Ref<RigidBody>(nearestRigidBody(c));
         triggers.push_back(&b);  // orders only grow: the list stays in registration order
@@ -226,11 +229,41 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     Collider::Body& b = *slot;
     forgetInTriggers(b);
     detach(b);
+    unwatch(b);
+    // The last collider takes the slot, with its moved mark.
+    const std::size_t last = colliders.size() - 1;
+    const bool lastMoved = (moved[last >> 6] >> (last & 63)) & 1;
+    moved[b.slot >> 6] &= ~(std::uint64_t{1} << (b.slot & 63));
+    moved[last >> 6] &= ~(std::uint64_t{1} << (last & 63));
     colliders[b.slot] = colliders.back();
     colliders[b.slot]->slot = b.slot;
     colliders.pop_back();
-    if (b.restless) std::erase(restless, &b);
+    if (lastMoved && b.slot != last) markMoved(b.slot);
     slot.reset();
+}
+
+void PhysicsWorld::Impl::watch(Collider::Body& b) {
+    std::unique_ptr<ColliderWatch>& w = watches[&b.transform];
+    if (!w) {
+        w = std::make_unique<ColliderWatch>(*this, b.transform);
+        b.transform.setWatcher(w.get());
+    }
+    w->colliders.push_back(&b);
+    b.watch = w.get();
+}
+
+void PhysicsWorld::Impl::unwatch(Collider::Body& b) {
+    ColliderWatch* w = std::exchange(b.watch, nullptr);
+    if (!w) return;
+    std::erase(w->colliders, &b);
+    if (!w->colliders.empty()) return;
+    w->transform.setWatcher(nullptr);
+    watches.erase(&w->transform);
+}
+
+void ColliderWatch::transformChanged(Transform&) {
+    for (const Collider::Body* b : colliders)
+        world.markMoved(b->slot);
 }
 
 Collider::Body::~Body() = default;

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "platform/physics/world_local.h"
 #include "tests/physics/physics_scene.h"
 
 namespace sl::test {
@@ -128,6 +129,69 @@ TEST_F(TransformSync, ABodyUnderAMovingParentIsHitWhereItIsNow) {
     for (float z : {3.0f, 6.0f, -4.0f}) {
         rig->transform().setPosition({0, 0, z});
         EXPECT_NEAR(distanceToPart(), 11.5f + z, 1e-3f);
+    }
+}
+
+struct VisitCase {
+    const char* label;
+    std::function<void(SceneObject& rig, SceneObject& holder, SceneObject& part)> move;
+    std::uint64_t synced;  // colliders looked at by the next query
+    float distance;        // to the part afterwards, -1 for none
+};
+
+// A sync looks at what moved and at nothing else: not at the hundred crates standing by, nor
+// at the part when only something beside it moved.
+TEST_F(TransformSync, ASyncLooksOnlyAtWhatMoved) {
+    const VisitCase cases[] = {
+        {"nothing", [](auto&, auto&, auto&) {}, 0, 11.5f},
+        {"the part",
+         [](auto&, auto&, auto& p) {
+             p.transform().setLocalPosition({0, 0, 5});
+         },
+         1, 14.5f},
+        {"its grandparent",
+         [](auto& r, auto&, auto&) { r.transform().setLocalRotation(Quat::euler(0, 180, 0)); }, 1,
+         -1},
+        {"a sibling of its holder",
+         [](auto& r, auto&, auto&) {
+             r.transform().child(1).setLocalPosition({0, 5, 0});
+         },
+         0, 11.5f},
+        {"its holder, twice",
+         [](auto&, auto& h, auto&) {
+             h.transform().setLocalPosition({0, 0, 12});
+             h.transform().setLocalPosition({0, 0, 13});
+         },
+         1, 14.5f},
+    };
+    for (const VisitCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        build(false);
+        engine.createObject("Lamp", rig);  // moves nothing that collides
+        std::vector<SceneObject*> crates;
+        for (int i = 0; i < 100; ++i)
+            crates.push_back(
+                &box("Crate", {static_cast<float>(i % 10) * 3 + 5, 0, -5.0f - i / 10}, {1, 1, 1}));
+        frames(3);
+        EXPECT_NEAR(distanceToPart(), 11.5f, 1e-3f);
+        std::uint64_t& synced = world().impl().collidersSynced;
+        synced = 0;
+        c.move(*rig, *holder, *part);
+        const float distance = distanceToPart();
+        EXPECT_EQ(synced, c.synced);
+        if (c.distance < 0) {
+            EXPECT_EQ(distance, -1.0f);
+        } else {
+            EXPECT_NEAR(distance, c.distance, 1e-3f);
+        }
+        // The step after the move looks at nothing again, nor does the next query.
+        synced = 0;
+        frames(1);
+        distanceToPart();
+        EXPECT_EQ(synced, 0u);
+        for (SceneObject* crate : crates)
+            engine.destroy(*crate);
+        clear();
     }
 }
 
