@@ -71,7 +71,8 @@ private:
         Vec3 from, to;
         float reach = 0;
     };
-    bool beginRay(Vec3 origin, Vec3 direction, float maxDistance, RaySegment& segment) const;
+    bool beginRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                  RaySegment& segment) const;
 
     // The world's side of the components' handles.
     static std::unique_ptr<Collider::Body>& handle(Collider& c) { return c.body_; }

@@ -64,6 +64,53 @@ std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldS
 
 struct ColliderWatch;
 
+// The colliders marked moved, one bit a collider slot, kept by layer: a query syncs the marks
+// of the layers it looks at and leaves the others to a later one.
+struct MovedMarks {
+    void mark(std::size_t slot, int layer) {
+        bits[static_cast<std::size_t>(layer)][slot >> 6] |= std::uint64_t{1} << (slot & 63);
+        layers |= layerBit(layer);
+    }
+    // Clears a mark; whether it was there.
+    bool take(std::size_t slot, int layer) {
+        std::uint64_t& word = bits[static_cast<std::size_t>(layer)][slot >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+        const bool was = (word & bit) != 0;
+        word &= ~bit;
+        return was;
+    }
+    void reserve(std::size_t slots) {
+        if (words * 64 >= slots) return;
+        ++words;
+        for (auto& layer : bits)
+            layer.resize(words, 0);
+    }
+    // Calls f(slot) for every mark on the mask's layers, in slot order, clearing them.
+    template <class F>
+    void drain(LayerMask mask, F&& f);
+
+    std::array<std::vector<std::uint64_t>, 32> bits;
+    std::size_t words = 0;
+    LayerMask layers = 0;  // the layers with marks
+};
+
+template <class F>
+void MovedMarks::drain(LayerMask mask, F&& f) {
+    const LayerMask from = layers & mask;
+    if (from == 0) return;
+    layers &= ~from;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t word = 0;
+        for (LayerMask m = from; m != 0; m &= m - 1) {
+            std::uint64_t& part = bits[static_cast<std::size_t>(__builtin_ctz(m))][w];
+            word |= part;
+            part = 0;
+        }
+        for (; word != 0; word &= word - 1)
+            f(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word)));
+    }
+}
+
 // What a Bullet collision object stands for (its user pointer): one collider on its own, or a
 // rigid body carrying the colliders attached to it.
 struct WorldEntry {
@@ -200,13 +247,15 @@ struct PhysicsWorld::Impl {
     // --- transforms to Bullet and back (world_sync.cpp) ---
     // Before a step: every body, the settings of every collider, the colliders that moved.
     void syncAll();
-    // Before a query: the same once per frame pass, else the bodies and what moved.
-    void syncForQuery();
-    // The colliders marked moved, in list order (the order full syncs have always used).
-    void syncMoved();
+    // Before a query: the same once per frame pass, else the bodies and what moved on the
+    // layers the query looks at.
+    void syncForQuery(LayerMask mask);
+    // The colliders marked moved on the mask's layers, in list order (the order full syncs
+    // have always used).
+    void syncMoved(LayerMask mask);
     // Marks colliders whose shape, centre, trigger flag or layer changed.
     void checkSettings();
-    void markMoved(std::size_t slot) { moved[slot >> 6] |= std::uint64_t{1} << (slot & 63); }
+    void markMoved(const Collider::Body& b) { moved.mark(b.slot, b.layer); }
     void watch(Collider::Body& b);
     void unwatch(Collider::Body& b);
     void writeBack();
@@ -249,8 +298,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<Collider::Body*> colliders;  // every registered collider, any order
     std::vector<Collider::Body*> triggers;   // registered triggers, by registration order
-    // One bit a collider slot: its transforms changed or its settings did since its sync.
-    std::vector<std::uint64_t> moved;
+    // The colliders whose transforms or settings changed since their sync.
+    MovedMarks moved;
     std::unordered_map<const Transform*, std::unique_ptr<ColliderWatch>> watches;
     std::uint64_t collidersSynced = 0;     // by syncMoved, for the module's tests
     std::vector<RigidBody::Body*> bodies;  // registered bodies, by registration order

@@ -213,9 +213,9 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     b.rayLayers = layerBit(b.layer);
     b.slot = colliders.size();
     colliders.push_back(&b);
-    if (moved.size() * 64 < colliders.size()) moved.push_back(0);
+    moved.reserve(colliders.size());
     watch(b);
-    markMoved(b.slot);  // a move before the first sync may have found its watch already told
+    markMoved(b);  // a move before the first sync may have found its watch already told
     if (b.trigger) {
         b.host = Ref<RigidBody>(nearestRigidBody(c));
         triggers.push_back(&b);  // orders only grow: the list stays in registration order
@@ -231,14 +231,13 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     detach(b);
     unwatch(b);
     // The last collider takes the slot, with its moved mark.
-    const std::size_t last = colliders.size() - 1;
-    const bool lastMoved = (moved[last >> 6] >> (last & 63)) & 1;
-    moved[b.slot >> 6] &= ~(std::uint64_t{1} << (b.slot & 63));
-    moved[last >> 6] &= ~(std::uint64_t{1} << (last & 63));
-    colliders[b.slot] = colliders.back();
-    colliders[b.slot]->slot = b.slot;
+    Collider::Body& last = *colliders.back();
+    moved.take(b.slot, b.layer);
+    const bool lastMoved = moved.take(last.slot, last.layer);
+    colliders[b.slot] = &last;
+    last.slot = b.slot;
     colliders.pop_back();
-    if (lastMoved && b.slot != last) markMoved(b.slot);
+    if (lastMoved && &last != &b) markMoved(last);
     slot.reset();
 }
 
@@ -263,7 +262,7 @@ void PhysicsWorld::Impl::unwatch(Collider::Body& b) {
 
 void ColliderWatch::transformChanged(Transform&) {
     for (const Collider::Body* b : colliders)
-        world.markMoved(b->slot);
+        world.markMoved(*b);
 }
 
 Collider::Body::~Body() = default;

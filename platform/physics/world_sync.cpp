@@ -200,22 +200,19 @@ void PhysicsWorld::Impl::checkSettings() {
         const Collider& c = b.collider;
         if (c.isTrigger != b.trigger || c.center != b.center || b.object.layer() != b.layer ||
             c.shape() != b.shapeKey) {
-            markMoved(i);
+            markMoved(b);
         }
     }
 }
 
-void PhysicsWorld::Impl::syncMoved() {
-    for (std::size_t word = 0; word < moved.size(); ++word) {
-        // A sync can mark nothing new: each word is read once.
-        for (std::uint64_t bits = std::exchange(moved[word], 0); bits != 0; bits &= bits - 1) {
-            const std::size_t slot = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-            Collider::Body& b = *colliders[slot];
-            b.watch->transform.rearm();
-            syncCollider(b);
-            ++collidersSynced;
-        }
-    }
+void PhysicsWorld::Impl::syncMoved(LayerMask mask) {
+    // A sync marks nothing new: one pass over the marks finds them all.
+    moved.drain(mask, [&](std::size_t slot) {
+        Collider::Body& b = *colliders[slot];
+        b.watch->transform.rearm();
+        syncCollider(b);
+        ++collidersSynced;
+    });
 }
 
 void PhysicsWorld::Impl::syncAll() {
@@ -226,12 +223,12 @@ void PhysicsWorld::Impl::syncAll() {
     }
     bodiesChecked = Transform::poseEpoch();
     checkSettings();
-    syncMoved();
+    syncMoved(kAllLayers);
     flushBodyShapes();
     reregisterFlipped();
 }
 
-void PhysicsWorld::Impl::syncForQuery() {
+void PhysicsWorld::Impl::syncForQuery(LayerMask mask) {
     const std::int64_t frame = engine.clock().frameCount;
     const Engine::Pass pass = engine.pass();
     if (!synced || frame != syncedFrame || pass != syncedPass) {
@@ -241,13 +238,14 @@ void PhysicsWorld::Impl::syncForQuery() {
         syncedPass = pass;
         return;
     }
-    if (Transform::poseEpoch() == bodiesChecked) return;  // nothing moved since
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        fetchAhead(bodies, i);
-        syncBodyPose(*bodies[i]);
+    if (Transform::poseEpoch() != bodiesChecked) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            fetchAhead(bodies, i);
+            syncBodyPose(*bodies[i]);
+        }
+        bodiesChecked = Transform::poseEpoch();
     }
-    bodiesChecked = Transform::poseEpoch();
-    syncMoved();
+    syncMoved(mask);
     flushBodyShapes();
     reregisterFlipped();
 }

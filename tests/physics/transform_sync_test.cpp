@@ -195,5 +195,32 @@ TEST_F(TransformSync, ASyncLooksOnlyAtWhatMoved) {
     }
 }
 
+// A query syncs the layers it looks at; the moves on other layers wait for a query that looks
+// at them, and that one sees them.
+TEST_F(TransformSync, AQuerySyncsTheLayersItLooksAt) {
+    SceneObject& wall = box("Wall", {0, 0, 10}, {4, 4, 1});
+    SceneObject& ghost = box("Ghost", {0, 0, 5}, {4, 4, 1}, 9);
+    frames(3);
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, hit));  // the pass's full sync
+    std::uint64_t& synced = world().impl().collidersSynced;
+    synced = 0;
+    wall.transform().setPosition({0, 0, 8});
+    ghost.transform().setPosition({0, 0, 4});
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, layerBit(0)));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    EXPECT_EQ(synced, 1u);
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, layerBit(9)));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    EXPECT_EQ(synced, 2u);
+    // Both again, in one query.
+    wall.transform().setPosition({0, 0, 9});
+    ghost.transform().setPosition({0, 0, 6});
+    EXPECT_EQ(world().raycastAll({0, 0, 0}, {0, 0, 1}, 100, layerBit(0) | layerBit(9)).size(), 2u);
+    EXPECT_EQ(synced, 4u);
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, layerBit(9)));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace sl::test
