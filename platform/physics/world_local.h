@@ -40,11 +40,9 @@ struct Pose {
     bool operator==(const Pose&) const = default;
     bool finite() const;
 };
-inline Pose worldPose(const Transform& t) {
-    // A root object's world pose is its local one; most level geometry is made of roots.
-    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
-    return {t.position(), t.rotation(), t.lossyScale()};
-}
+// The world pose from the root down in one pass: the numbers Transform's position(),
+// rotation() and lossyScale() give, each of which walks the chain again.
+Pose worldPose(const Transform& t);
 // Whether t or an ancestor below `stop` changed after the pose epoch `seen`: what a pose read
 // then is made of. Cheaper than reading the pose again, so a sync asks this first.
 inline bool changedSince(const Transform& t, std::uint64_t seen, const Transform* stop = nullptr) {

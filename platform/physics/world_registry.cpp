@@ -1,6 +1,7 @@
 // Colliders and rigid bodies entering and leaving the Bullet world.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -31,6 +32,27 @@ bool Pose::finite() const {
         if (!std::isfinite(v)) return false;
     }
     return true;
+}
+
+Pose worldPose(const Transform& t) {
+    // A root object's world pose is its local one; most level geometry is made of roots.
+    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+    constexpr int kDeepest = 32;
+    std::array<const Transform*, kDeepest> chain;
+    int depth = 0;
+    for (const Transform* at = &t; at; at = at->parent()) {
+        if (depth == kDeepest) return {t.position(), t.rotation(), t.lossyScale()};
+        chain[static_cast<std::size_t>(depth++)] = at;
+    }
+    const Transform& root = *chain[static_cast<std::size_t>(depth - 1)];
+    Pose pose{root.localPosition(), root.localRotation(), root.localScale()};
+    for (int i = depth - 2; i >= 0; --i) {
+        const Transform& child = *chain[static_cast<std::size_t>(i)];
+        pose.position = pose.position + pose.rotation * scale(pose.scale, child.localPosition());
+        pose.rotation = (pose.rotation * child.localRotation()).normalized();
+        pose.scale = scale(pose.scale, child.localScale());
+    }
+    return pose;
 }
 
 // Where a collider's shape sits: its pose, moved by the scaled centre offset.

@@ -195,6 +195,30 @@ TEST_F(TransformSync, ASyncLooksOnlyAtWhatMoved) {
     }
 }
 
+// The sync reads a pose from the root down in one pass: the very numbers the transform gives,
+// so that Bullet is handed what it was always handed.
+TEST_F(TransformSync, APoseReadInOnePassIsTheTransformsOwn) {
+    for (int depth : {1, 2, 5, 31, 32, 33, 40}) {
+        SCOPED_TRACE(depth);
+        SceneObject* at = &object("Chain", {1, 2, 3});
+        SceneObject& root = *at;
+        for (int i = 1; i < depth; ++i) {
+            at = &engine.createObject("Link", at);
+            const float k = static_cast<float>(i);
+            at->transform().setLocalPosition({0.3f * k, -0.7f, 1.1f});
+            at->transform().setLocalRotation(Quat::euler(11 * k, 37 * k, -5 * k));
+            at->transform().setLocalScale({1.0f + 0.01f * k, 0.99f, 1.02f});
+        }
+        const Transform& t = at->transform();
+        const Pose pose = worldPose(t);
+        EXPECT_EQ(pose.position, t.position());
+        EXPECT_EQ(pose.rotation, t.rotation());
+        EXPECT_EQ(pose.scale, t.lossyScale());
+        engine.destroy(root);
+        frames(1);
+    }
+}
+
 // A query syncs the layers it looks at; the moves on other layers wait for a query that looks
 // at them, and that one sees them.
 TEST_F(TransformSync, AQuerySyncsTheLayersItLooksAt) {
