@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <utility>
@@ -185,6 +186,45 @@ void ArenaFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(ArenaFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A survival game in the arena: a wave of the game's soldiers every three seconds on the far
+// side, each wave ten bigger than the last, until 300 are on the field; the player cannot die
+// and keeps making noise, so nobody leaves. One iteration is one frame of that game, the
+// same game in every repetition: the figure is a frame's mean over the whole run.
+void SurvivalGame(benchmark::State& state) {
+    Arena arena(0, 60.0f);
+    sl::Engine& engine = arena.engine;
+    sl::PhysicsWorld& world = arena.world();
+    const std::vector<sl::TemplateRef> soldiers = sl::content::soldierTemplates();
+    sl::Random random(12);
+    constexpr int kWaveFrames = 3 * 60;
+    constexpr int kField = 300;
+    int placed = 0, wave = 0;
+    auto nextWave = [&] {
+        const int size = std::min(10 * ++wave, kField - placed);
+        for (int i = 0, tries = 0; i < size && tries < 50 * size; ++tries) {
+            const sl::Vec3 at{random.range(-28.0f, 28.0f), 0, random.range(4.0f, 28.0f)};
+            if (!world.overlapSphere(at + sl::Vec3{0, 1.0f, 0}, 0.6f).empty()) continue;
+            engine.instantiate(soldiers[static_cast<std::size_t>(placed) % soldiers.size()], at,
+                               sl::Quat::euler(0, 180, 0));
+            ++placed;
+            ++i;
+        }
+    };
+    std::int64_t frames = 0;
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        if (frames % kWaveFrames == 0 && placed < kField) nextWave();
+        if (frames % 30 == 0) sl::EnemyRoster::of(engine).noise(arena.player(), 200.0f);
+        engine.frame(kFrame);
+        peak = std::max(peak, sl::EnemyRoster::of(engine).members().size());
+        ++frames;
+    }
+    state.counters["waves"] = wave;
+    state.counters["peak_enemies"] = static_cast<double>(peak);
+}
+// Eight waves in by 21 s of game time (10 + 20 + ... + 70, then the last 20), then 21 s at 300.
+BENCHMARK(SurvivalGame)->Iterations(42 * 60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

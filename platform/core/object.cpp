@@ -90,8 +90,7 @@ void SceneObject::reparent(Transform* newParent) {
     if (newParent) {
         SceneObject& p = newParent->object();
         if (p.scene_ != scene_) p.scene_->adopt(*this);
-        transform_.parent_ = newParent;
-        newParent->children_.push_back(&transform_);
+        transform_.attachTo(*newParent);
     } else {
         scene_->roots_.push_back(this);
     }

@@ -18,8 +18,7 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     owner.objects_.push_back(std::make_unique<SceneObject>(owner, std::move(name), live));
     SceneObject& o = *owner.objects_.back();
     if (parent) {
-        o.transform_.parent_ = &parent->transform();
-        parent->transform().children_.push_back(&o.transform_);
+        o.transform_.attachTo(parent->transform());
         o.activeInHierarchy_ = parent->activeInHierarchy();
     } else {
         owner.roots_.push_back(&o);

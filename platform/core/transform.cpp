@@ -110,9 +110,44 @@ Transform* Transform::find(std::string_view path) const {
 
 // Every re-parenting passes here before the new parent is set: the stamp covers both.
 void Transform::detachFromParent() {
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        addWatchedAbove(-static_cast<std::int64_t>(watchedBelow_));
+        std::erase(parent_->children_, this);
+    }
     parent_ = nullptr;
     touch();
+}
+
+void Transform::attachTo(Transform& parent) {
+    parent_ = &parent;
+    parent.children_.push_back(this);
+    addWatchedAbove(watchedBelow_);
+}
+
+void Transform::setWatcher(TransformWatcher* watcher) {
+    if ((watcher_ != nullptr) != (watcher != nullptr)) {
+        const std::int64_t delta = watcher ? 1 : -1;
+        watchedBelow_ = static_cast<std::uint32_t>(watchedBelow_ + delta);
+        addWatchedAbove(delta);
+    }
+    watcher_ = watcher;
+    reported_ = false;
+}
+
+void Transform::addWatchedAbove(std::int64_t delta) {
+    if (delta == 0) return;
+    for (Transform* t = parent_; t; t = t->parent_)
+        t->watchedBelow_ = static_cast<std::uint32_t>(t->watchedBelow_ + delta);
+}
+
+void Transform::reportChange() {
+    if (watcher_ && !reported_) {
+        reported_ = true;
+        watcher_->transformChanged(*this);
+    }
+    for (Transform* c : children_) {
+        if (c->watchedBelow_ != 0) c->reportChange();
+    }
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {

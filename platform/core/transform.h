@@ -9,6 +9,19 @@
 namespace sl {
 
 class SceneObject;
+class Transform;
+
+// Hears of changes to the transforms it watches (Transform::setWatcher): a cache of world
+// values (the physics world) keeps a list of what moved instead of looking at everything.
+class TransformWatcher {
+public:
+    // The first change of `t`, or of one of its ancestors, since it was watched or last
+    // rearmed (Transform::rearm).
+    virtual void transformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 // Position, rotation and scale of a scene object relative to its parent, and its ordered
 // children. World values are derived from the parent chain on every read.
@@ -98,12 +111,27 @@ public:
     // The newest stamp handed out, to any transform.
     static std::uint64_t poseEpoch() { return epoch_; }
 
+    // One watcher a transform (nullptr: none). It is told once of a change to this transform
+    // or an ancestor (a re-parenting counts), then not again until rearm(); it must stop
+    // watching before the transform goes.
+    void setWatcher(TransformWatcher* watcher);
+    TransformWatcher* watcher() const { return watcher_; }
+    void rearm() { reported_ = false; }
+
 private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;
     void detachFromParent();
-    void touch() { version_ = ++epoch_; }
+    void attachTo(Transform& parent);
+    void touch() {
+        version_ = ++epoch_;
+        if (watchedBelow_ != 0) reportChange();
+    }
+    // Tells the watchers of this transform and of every watched descendant.
+    void reportChange();
+    // Counts `delta` more (or fewer) watched transforms below each ancestor.
+    void addWatchedAbove(std::int64_t delta);
 
     SceneObject& owner_;
     Vec3 localPosition_{};
@@ -112,6 +140,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    std::uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, this one included
+    bool reported_ = false;
     static inline std::uint64_t epoch_ = 0;  // the game's objects live on one thread
 };
 

@@ -223,7 +223,7 @@ Vec3 PhysicsWorld::moveCapsule(Vec3 position, float radius, float height, Vec3 m
                        "capsule stays where it is");
         return position;
     }
-    impl_->syncForQuery();
+    impl_->syncForQuery(mask);
     CapsuleMover mover(*impl_, radius, height, mask, ignore);
     const CapsuleMover::Outcome outcome = mover.move(position, motion);
     if (grounded) *grounded = outcome.grounded;

@@ -51,6 +51,8 @@ PhysicsWorld::Impl::Impl(Engine& e)
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& [transform, watch] : watches)
+        watch->transform.setWatcher(nullptr);
     // Bullet wants every object out of the world before it goes.
     for (RigidBody::Body* b : bodies)
         world.removeRigidBody(b->body.get());

@@ -19,10 +19,9 @@ class Engine;
 // The physics world of an engine: engine.service<PhysicsWorld>(). Steps on the engine's fixed
 // steps, then reports trigger enters and exits.
 //
-// Queries see colliders where their transforms are now: a collider added during the frame, or
-// one that has been moving, is found by the next query at its new place. A collider that had
-// stood still for a while and is moved in the middle of a frame pass is seen moved from the
-// next pass (or fixed step) on.
+// Queries see colliders where their transforms are now: a collider added or moved during the
+// frame is found by the next query at its new place. A change of a collider's shape, centre,
+// trigger flag or layer is seen from the next frame pass (or fixed step) on.
 class PhysicsWorld : public Service {
 public:
     explicit PhysicsWorld(Engine& engine);
@@ -72,7 +71,8 @@ private:
         Vec3 from, to;
         float reach = 0;
     };
-    bool beginRay(Vec3 origin, Vec3 direction, float maxDistance, RaySegment& segment) const;
+    bool beginRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                  RaySegment& segment) const;
 
     // The world's side of the components' handles.
     static std::unique_ptr<Collider::Body>& handle(Collider& c) { return c.body_; }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -39,11 +40,9 @@ struct Pose {
     bool operator==(const Pose&) const = default;
     bool finite() const;
 };
-inline Pose worldPose(const Transform& t) {
-    // A root object's world pose is its local one; most level geometry is made of roots.
-    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
-    return {t.position(), t.rotation(), t.lossyScale()};
-}
+// The world pose from the root down in one pass: the numbers Transform's position(),
+// rotation() and lossyScale() give, each of which walks the chain again.
+Pose worldPose(const Transform& t);
 // Whether t or an ancestor below `stop` changed after the pose epoch `seen`: what a pose read
 // then is made of. Cheaper than reading the pose again, so a sync asks this first.
 inline bool changedSince(const Transform& t, std::uint64_t seen, const Transform* stop = nullptr) {
@@ -61,10 +60,54 @@ btTransform placement(const Pose& pose, Vec3 center);
 std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldScale,
                                              bool& usableSizes);
 
-// Full syncs without a move before a collider that moved stops being checked at every query.
-constexpr int kRestlessSyncs = 120;
-// A new collider is let go sooner, once a couple of full syncs have seen it stay put.
-constexpr int kNewColliderQuietSyncs = kRestlessSyncs - 2;
+struct ColliderWatch;
+
+// The colliders marked moved, one bit a collider slot, kept by layer: a query syncs the marks
+// of the layers it looks at and leaves the others to a later one.
+struct MovedMarks {
+    void mark(std::size_t slot, int layer) {
+        bits[static_cast<std::size_t>(layer)][slot >> 6] |= std::uint64_t{1} << (slot & 63);
+        layers |= layerBit(layer);
+    }
+    // Clears a mark; whether it was there.
+    bool take(std::size_t slot, int layer) {
+        std::uint64_t& word = bits[static_cast<std::size_t>(layer)][slot >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+        const bool was = (word & bit) != 0;
+        word &= ~bit;
+        return was;
+    }
+    void reserve(std::size_t slots) {
+        if (words * 64 >= slots) return;
+        ++words;
+        for (auto& layer : bits)
+            layer.resize(words, 0);
+    }
+    // Calls f(slot) for every mark on the mask's layers, in slot order, clearing them.
+    template <class F>
+    void drain(LayerMask mask, F&& f);
+
+    std::array<std::vector<std::uint64_t>, 32> bits;
+    std::size_t words = 0;
+    LayerMask layers = 0;  // the layers with marks
+};
+
+template <class F>
+void MovedMarks::drain(LayerMask mask, F&& f) {
+    const LayerMask from = layers & mask;
+    if (from == 0) return;
+    layers &= ~from;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t word = 0;
+        for (LayerMask m = from; m != 0; m &= m - 1) {
+            std::uint64_t& part = bits[static_cast<std::size_t>(__builtin_ctz(m))][w];
+            word |= part;
+            part = 0;
+        }
+        for (; word != 0; word &= word - 1)
+            f(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word)));
+    }
+}
 
 // What a Bullet collision object stands for (its user pointer): one collider on its own, or a
 // rigid body carrying the colliders attached to it.
@@ -115,17 +158,25 @@ struct Collider::Body final : WorldEntry {
     RigidBody::Body* owner = nullptr;
     int childIndex = -1;
 
-    std::size_t slot = 0;  // index in the world's collider list
-    // Checked at every query, not only once a pass. A new collider is, for a while: a
-    // template is placed right after it enters the world.
-    bool restless = true;
-    int quietSyncs = kNewColliderQuietSyncs;  // full syncs since it last moved
+    std::size_t slot = 0;            // index in the world's collider list
+    ColliderWatch* watch = nullptr;  // what tells the world its transforms changed
     bool reportedBadShape = false;
     bool reportedBadPose = false;
 
     // A trigger: the colliders inside it, by registration order, and the body it rides on.
     std::vector<Collider::Body*> inside;
     Ref<RigidBody> host;
+};
+
+// The colliders on one transform. A change of the transform or of an ancestor marks them
+// moved; the next sync looks at them (and only at what is marked).
+struct ColliderWatch final : TransformWatcher {
+    ColliderWatch(PhysicsWorld::Impl& w, Transform& t) : world(w), transform(t) {}
+    void transformChanged(Transform&) override;
+
+    PhysicsWorld::Impl& world;
+    Transform& transform;
+    std::vector<Collider::Body*> colliders;
 };
 
 struct RigidBody::Body final : WorldEntry {
@@ -192,10 +243,19 @@ struct PhysicsWorld::Impl {
     void refreshPairs(btCollisionObject& object);
 
     // --- transforms to Bullet and back (world_sync.cpp) ---
-    // Before a step: every collider and body.
+    // Before a step: every body, the settings of every collider, the colliders that moved.
     void syncAll();
-    // Before a query: everything once per frame pass, else what moved lately.
-    void syncForQuery();
+    // Before a query: the same once per frame pass, else the bodies and what moved on the
+    // layers the query looks at.
+    void syncForQuery(LayerMask mask);
+    // The colliders marked moved on the mask's layers, in list order (the order full syncs
+    // have always used).
+    void syncMoved(LayerMask mask);
+    // Marks colliders whose shape, centre, trigger flag or layer changed.
+    void checkSettings();
+    void markMoved(const Collider::Body& b) { moved.mark(b.slot, b.layer); }
+    void watch(Collider::Body& b);
+    void unwatch(Collider::Body& b);
     void writeBack();
     // Each returns whether the entry moved or changed.
     bool syncCollider(Collider::Body& b);
@@ -236,10 +296,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<Collider::Body*> colliders;  // every registered collider, any order
     std::vector<Collider::Body*> triggers;   // registered triggers, by registration order
-    std::vector<Collider::Body*> restless;   // colliders that moved lately or are new
-    std::vector<RigidBody::Body*> bodies;    // registered bodies, by registration order
-    std::vector<Collider*> flipped;          // colliders whose trigger flag changed
-    std::vector<Collider::Body*> scratch;    // a trigger's new contents while it is updated
+    // The colliders whose transforms or settings changed since their sync.
+    MovedMarks moved;
+    std::unordered_map<const Transform*, std::unique_ptr<ColliderWatch>> watches;
+    std::uint64_t collidersSynced = 0;     // by syncMoved, for the module's tests
+    std::vector<RigidBody::Body*> bodies;  // registered bodies, by registration order
+    std::vector<Collider*> flipped;        // colliders whose trigger flag changed
+    std::vector<Collider::Body*> scratch;  // a trigger's new contents while it is updated
     std::uint64_t nextOrder = 1;
 
     std::uint64_t step = 0;  // fixed steps begun

@@ -101,11 +101,11 @@ float PhysicsWorld::Impl::reachFrom(Vec3 origin, float maxDistance) const {
     return farthest + 1.0f;
 }
 
-bool PhysicsWorld::beginRay(Vec3 origin, Vec3 direction, float maxDistance,
+bool PhysicsWorld::beginRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                             RaySegment& segment) const {
     Vec3 unit;
     if (!aim(origin, direction, maxDistance, unit)) return false;
-    impl_->syncForQuery();
+    impl_->syncForQuery(mask);
     ++rayCount_;
     segment.reach = impl_->reachFrom(origin, maxDistance);
     segment.from = origin;
@@ -117,7 +117,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
                            LayerMask mask) const {
     hit = {};
     RaySegment segment;
-    if (!beginRay(origin, direction, maxDistance, segment)) return false;
+    if (!beginRay(origin, direction, maxDistance, mask, segment)) return false;
     QueryFilter filter{mask, nullptr};
     const btVector3 from = toBt(segment.from), to = toBt(segment.to);
     NearestRay ray(from, to, filter);
@@ -132,7 +132,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
                                                  LayerMask mask) const {
     std::vector<RaycastHit> hits;
     RaySegment segment;
-    if (!beginRay(origin, direction, maxDistance, segment)) return hits;
+    if (!beginRay(origin, direction, maxDistance, mask, segment)) return hits;
     const float reach = segment.reach;
     QueryFilter filter{mask, nullptr};
     const btVector3 from = toBt(segment.from), to = toBt(segment.to);
@@ -153,7 +153,7 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
     Vec3 unit;
     if (!aim(origin, direction, maxDistance, unit) || !(radius > 0) || !std::isfinite(radius))
         return false;
-    impl_->syncForQuery();
+    impl_->syncForQuery(mask);
     const float reach = impl_->reachFrom(origin, maxDistance);
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + unit * reach);
@@ -171,7 +171,7 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius,
                                                    LayerMask mask) const {
     if (!finite(center) || !(radius > 0) || !std::isfinite(radius)) return {};
-    impl_->syncForQuery();
+    impl_->syncForQuery(mask);
     btSphereShape ball(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&ball);

@@ -1,7 +1,9 @@
 // Colliders and rigid bodies entering and leaving the Bullet world.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -30,6 +32,27 @@ bool Pose::finite() const {
         if (!std::isfinite(v)) return false;
     }
     return true;
+}
+
+Pose worldPose(const Transform& t) {
+    // A root object's world pose is its local one; most level geometry is made of roots.
+    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+    constexpr int kDeepest = 32;
+    std::array<const Transform*, kDeepest> chain;
+    int depth = 0;
+    for (const Transform* at = &t; at; at = at->parent()) {
+        if (depth == kDeepest) return {t.position(), t.rotation(), t.lossyScale()};
+        chain[static_cast<std::size_t>(depth++)] = at;
+    }
+    const Transform& root = *chain[static_cast<std::size_t>(depth - 1)];
+    Pose pose{root.localPosition(), root.localRotation(), root.localScale()};
+    for (int i = depth - 2; i >= 0; --i) {
+        const Transform& child = *chain[static_cast<std::size_t>(i)];
+        pose.position = pose.position + pose.rotation * scale(pose.scale, child.localPosition());
+        pose.rotation = (pose.rotation * child.localRotation()).normalized();
+        pose.scale = scale(pose.scale, child.localScale());
+    }
+    return pose;
 }
 
 // Where a collider's shape sits: its pose, moved by the scaled centre offset.
@@ -212,7 +235,9 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     b.rayLayers = layerBit(b.layer);
     b.slot = colliders.size();
     colliders.push_back(&b);
-    restless.push_back(&b);
+    moved.reserve(colliders.size());
+    watch(b);
+    markMoved(b);  // a move before the first sync may have found its watch already told
     if (b.trigger) {
         b.host = Ref<RigidBody>(nearestRigidBody(c));
         triggers.push_back(&b);  // orders only grow: the list stays in registration order
@@ -226,11 +251,40 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     Collider::Body& b = *slot;
     forgetInTriggers(b);
     detach(b);
-    colliders[b.slot] = colliders.back();
-    colliders[b.slot]->slot = b.slot;
+    unwatch(b);
+    // The last collider takes the slot, with its moved mark.
+    Collider::Body& last = *colliders.back();
+    moved.take(b.slot, b.layer);
+    const bool lastMoved = moved.take(last.slot, last.layer);
+    colliders[b.slot] = &last;
+    last.slot = b.slot;
     colliders.pop_back();
-    if (b.restless) std::erase(restless, &b);
+    if (lastMoved && &last != &b) markMoved(last);
     slot.reset();
+}
+
+void PhysicsWorld::Impl::watch(Collider::Body& b) {
+    std::unique_ptr<ColliderWatch>& w = watches[&b.transform];
+    if (!w) {
+        w = std::make_unique<ColliderWatch>(*this, b.transform);
+        b.transform.setWatcher(w.get());
+    }
+    w->colliders.push_back(&b);
+    b.watch = w.get();
+}
+
+void PhysicsWorld::Impl::unwatch(Collider::Body& b) {
+    ColliderWatch* w = std::exchange(b.watch, nullptr);
+    if (!w) return;
+    std::erase(w->colliders, &b);
+    if (!w->colliders.empty()) return;
+    w->transform.setWatcher(nullptr);
+    watches.erase(&w->transform);
+}
+
+void ColliderWatch::transformChanged(Transform&) {
+    for (const Collider::Body* b : colliders)
+        world.markMoved(*b);
 }
 
 Collider::Body::~Body() = default;

@@ -1,14 +1,17 @@
 // Transforms to Bullet before steps and queries, and dynamic bodies back to their transforms.
 //
-// There is no notice when a transform moves, so a sync looks at every collider and touches
-// only those that moved: a static collider sleeps in Bullet and gets its bounds refreshed here
-// when it moves. The transforms' versions tell whether a pose can have changed since it was
-// last read, so a collider or body whose transforms were left alone costs a few compares, not
-// a pose. A full sync runs before every fixed step and once per frame pass before a query;
-// between those, a query checks only the restless colliders (new ones and those that moved
-// lately) and the poses of the bodies, and the bodies only when some transform changed.
+// Every collider's transform is watched: a change of it or of an ancestor marks the colliders
+// on it moved, and a sync looks at the marked ones only, in the order of the collider list
+// (so that Bullet sees the same updates in the same order whatever marked them). A static
+// collider sleeps in Bullet and gets its bounds refreshed here when it moves. The transforms'
+// versions tell whether a pose can have changed since it was last read, so a marked collider
+// whose own transforms were left alone costs a few compares, not a pose. A collider's shape,
+// centre, trigger flag and layer are plain fields with no notice: those are compared before
+// every fixed step and before the first query of a frame pass. The bodies are few: their
+// poses are checked at each of those and before a query whenever some transform changed.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/object.h"
 #include "platform/physics/world_local.h"
@@ -190,6 +193,28 @@ void PhysicsWorld::Impl::flushBodyShapes() {
     }
 }
 
+void PhysicsWorld::Impl::checkSettings() {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        fetchAhead(colliders, i);
+        const Collider::Body& b = *colliders[i];
+        const Collider& c = b.collider;
+        if (c.isTrigger != b.trigger || c.center != b.center || b.object.layer() != b.layer ||
+            c.shape() != b.shapeKey) {
+            markMoved(b);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::syncMoved(LayerMask mask) {
+    // A sync marks nothing new: one pass over the marks finds them all.
+    moved.drain(mask, [&](std::size_t slot) {
+        Collider::Body& b = *colliders[slot];
+        b.watch->transform.rearm();
+        syncCollider(b);
+        ++collidersSynced;
+    });
+}
+
 void PhysicsWorld::Impl::syncAll() {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         fetchAhead(bodies, i);
@@ -197,25 +222,13 @@ void PhysicsWorld::Impl::syncAll() {
         syncBodyPose(*bodies[i]);
     }
     bodiesChecked = Transform::poseEpoch();
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        fetchAhead(colliders, i);
-        Collider::Body* b = colliders[i];
-        if (syncCollider(*b)) {
-            b->quietSyncs = 0;
-            if (!b->restless) {
-                b->restless = true;
-                restless.push_back(b);
-            }
-        } else if (b->restless && ++b->quietSyncs >= kRestlessSyncs) {
-            b->restless = false;
-        }
-    }
-    std::erase_if(restless, [](const Collider::Body* b) { return !b->restless; });
+    checkSettings();
+    syncMoved(kAllLayers);
     flushBodyShapes();
     reregisterFlipped();
 }
 
-void PhysicsWorld::Impl::syncForQuery() {
+void PhysicsWorld::Impl::syncForQuery(LayerMask mask) {
     const std::int64_t frame = engine.clock().frameCount;
     const Engine::Pass pass = engine.pass();
     if (!synced || frame != syncedFrame || pass != syncedPass) {
@@ -232,8 +245,7 @@ void PhysicsWorld::Impl::syncForQuery() {
         }
         bodiesChecked = Transform::poseEpoch();
     }
-    for (std::size_t i = 0; i < restless.size(); ++i)
-        syncCollider(*restless[i]);
+    syncMoved(mask);
     flushBodyShapes();
     reregisterFlipped();
 }

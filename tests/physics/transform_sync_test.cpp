@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "platform/physics/world_local.h"
 #include "tests/physics/physics_scene.h"
 
 namespace sl::test {
@@ -129,6 +130,120 @@ TEST_F(TransformSync, ABodyUnderAMovingParentIsHitWhereItIsNow) {
         rig->transform().setPosition({0, 0, z});
         EXPECT_NEAR(distanceToPart(), 11.5f + z, 1e-3f);
     }
+}
+
+struct VisitCase {
+    const char* label;
+    std::function<void(SceneObject& rig, SceneObject& holder, SceneObject& part)> move;
+    std::uint64_t synced;  // colliders looked at by the next query
+    float distance;        // to the part afterwards, -1 for none
+};
+
+// A sync looks at what moved and at nothing else: not at the hundred crates standing by, nor
+// at the part when only something beside it moved.
+TEST_F(TransformSync, ASyncLooksOnlyAtWhatMoved) {
+    const VisitCase cases[] = {
+        {"nothing", [](auto&, auto&, auto&) {}, 0, 11.5f},
+        {"the part",
+         [](auto&, auto&, auto& p) {
+             p.transform().setLocalPosition({0, 0, 5});
+         },
+         1, 14.5f},
+        {"its grandparent",
+         [](auto& r, auto&, auto&) { r.transform().setLocalRotation(Quat::euler(0, 180, 0)); }, 1,
+         -1},
+        {"a sibling of its holder",
+         [](auto& r, auto&, auto&) {
+             r.transform().child(1).setLocalPosition({0, 5, 0});
+         },
+         0, 11.5f},
+        {"its holder, twice",
+         [](auto&, auto& h, auto&) {
+             h.transform().setLocalPosition({0, 0, 12});
+             h.transform().setLocalPosition({0, 0, 13});
+         },
+         1, 14.5f},
+    };
+    for (const VisitCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        build(false);
+        engine.createObject("Lamp", rig);  // moves nothing that collides
+        std::vector<SceneObject*> crates;
+        for (int i = 0; i < 100; ++i)
+            crates.push_back(
+                &box("Crate", {static_cast<float>(i % 10) * 3 + 5, 0, -5.0f - i / 10}, {1, 1, 1}));
+        frames(3);
+        EXPECT_NEAR(distanceToPart(), 11.5f, 1e-3f);
+        std::uint64_t& synced = world().impl().collidersSynced;
+        synced = 0;
+        c.move(*rig, *holder, *part);
+        const float distance = distanceToPart();
+        EXPECT_EQ(synced, c.synced);
+        if (c.distance < 0) {
+            EXPECT_EQ(distance, -1.0f);
+        } else {
+            EXPECT_NEAR(distance, c.distance, 1e-3f);
+        }
+        // The step after the move looks at nothing again, nor does the next query.
+        synced = 0;
+        frames(1);
+        distanceToPart();
+        EXPECT_EQ(synced, 0u);
+        for (SceneObject* crate : crates)
+            engine.destroy(*crate);
+        clear();
+    }
+}
+
+// The sync reads a pose from the root down in one pass: the very numbers the transform gives,
+// so that Bullet is handed what it was always handed.
+TEST_F(TransformSync, APoseReadInOnePassIsTheTransformsOwn) {
+    for (int depth : {1, 2, 5, 31, 32, 33, 40}) {
+        SCOPED_TRACE(depth);
+        SceneObject* at = &object("Chain", {1, 2, 3});
+        SceneObject& root = *at;
+        for (int i = 1; i < depth; ++i) {
+            at = &engine.createObject("Link", at);
+            const float k = static_cast<float>(i);
+            at->transform().setLocalPosition({0.3f * k, -0.7f, 1.1f});
+            at->transform().setLocalRotation(Quat::euler(11 * k, 37 * k, -5 * k));
+            at->transform().setLocalScale({1.0f + 0.01f * k, 0.99f, 1.02f});
+        }
+        const Transform& t = at->transform();
+        const Pose pose = worldPose(t);
+        EXPECT_EQ(pose.position, t.position());
+        EXPECT_EQ(pose.rotation, t.rotation());
+        EXPECT_EQ(pose.scale, t.lossyScale());
+        engine.destroy(root);
+        frames(1);
+    }
+}
+
+// A query syncs the layers it looks at; the moves on other layers wait for a query that looks
+// at them, and that one sees them.
+TEST_F(TransformSync, AQuerySyncsTheLayersItLooksAt) {
+    SceneObject& wall = box("Wall", {0, 0, 10}, {4, 4, 1});
+    SceneObject& ghost = box("Ghost", {0, 0, 5}, {4, 4, 1}, 9);
+    frames(3);
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, hit));  // the pass's full sync
+    std::uint64_t& synced = world().impl().collidersSynced;
+    synced = 0;
+    wall.transform().setPosition({0, 0, 8});
+    ghost.transform().setPosition({0, 0, 4});
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, layerBit(0)));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    EXPECT_EQ(synced, 1u);
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, layerBit(9)));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    EXPECT_EQ(synced, 2u);
+    // Both again, in one query.
+    wall.transform().setPosition({0, 0, 9});
+    ghost.transform().setPosition({0, 0, 6});
+    EXPECT_EQ(world().raycastAll({0, 0, 0}, {0, 0, 1}, 100, layerBit(0) | layerBit(9)).size(), 2u);
+    EXPECT_EQ(synced, 4u);
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, layerBit(9)));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/kit/enemies/enemy_ai.h"
+#include "platform/kit/enemies/enemy_roster.h"
+
+namespace sl::test {
+namespace {
+
+struct Layout {
+    const char* label;
+    std::function<std::vector<Vec3>()> feet;  // where the enemies stand
+    float radius;
+};
+
+std::vector<Vec3> cloud(std::uint64_t seed, int count, float half, Vec3 centre) {
+    Random random(seed);
+    std::vector<Vec3> feet;
+    for (int i = 0; i < count; ++i) {
+        feet.push_back(centre + Vec3{random.range(-half, half), random.range(0.0f, 0.5f),
+                                     random.range(-half, half)});
+    }
+    return feet;
+}
+
+// Points either side of the grid lines at -2, 0 and 2 m, a hair apart.
+std::vector<Vec3> onCellBorders() {
+    std::vector<Vec3> feet;
+    for (float x : {-2.0f, 0.0f, 2.0f}) {
+        for (float d : {-0.001f, 0.0f, 0.001f}) {
+            feet.push_back({x + d, 0, 0.5f});
+            feet.push_back({0.5f, 0, x + d});
+            feet.push_back({x + d, 0, x - d});
+        }
+    }
+    return feet;
+}
+
+// The neighbours the grid gives are the ones a look at every enemy gives: within the radius on
+// the ground (height left out), whatever the cells they fall in.
+TEST(EnemyRosterGrid, GivesTheNeighboursEveryEnemyWithinTheRadius) {
+    const Layout layouts[] = {
+        {"a crowd in one cell",
+         [] {
+             return cloud(1, 30, 0.9f, {1, 0, 1});
+         },
+         0.9f},
+        {"on the cell borders", onCellBorders, 1.0f},
+        {"exactly at the radius",
+         [] {
+             return std::vector<Vec3>{{0, 0, 0}, {1.2f, 0, 0}, {0, 3, 1.2f}};
+         },
+         1.2f},
+        {"far out in negative ground",
+         [] {
+             return cloud(2, 80, 6.0f, {-1000, 0, -2000});
+         },
+         1.1f},
+        {"a radius of several cells",
+         [] {
+             return cloud(3, 120, 12.0f, {3, 0, -7});
+         },
+         5.3f},
+        {"a thousand across a square", [] { return cloud(4, 1000, 27.0f, {}); }, 1.1f},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.label);
+        Engine engine;
+        const std::vector<Vec3> feet = layout.feet();
+        for (Vec3 at : feet) {
+            SceneObject& o = engine.createObject("Enemy");
+            o.transform().setPosition(at);
+            o.addComponent<EnemyAI>();
+        }
+        EnemyRoster& roster = EnemyRoster::of(engine);
+        ASSERT_EQ(roster.members().size(), feet.size());
+        const float r = layout.radius;
+        for (const EnemyAI* me : roster.members()) {
+            const Vec3 at = me->feet();
+            std::vector<const EnemyAI*> expected, found;
+            for (const EnemyAI* other : roster.members()) {
+                const float dx = other->feet().x - at.x, dz = other->feet().z - at.z;
+                if (dx * dx + dz * dz <= r * r) expected.push_back(other);
+            }
+            roster.forNeighbours(at, r, [&](EnemyAI& other) { found.push_back(&other); });
+            std::sort(expected.begin(), expected.end());
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << "around (" << at.x << ", " << at.z << ")";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sl::test
