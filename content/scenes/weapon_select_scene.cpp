@@ -331,6 +331,11 @@ void buildWeaponSelectScene(Scene& scene) {
     buildMissionPanel(canvas, shop, switcher);
     buildLoadingPanel(canvas, shop);
     buildOperationsChoice(canvas, shop, switcher, {140, -180});
+    // Its button sits with the other mode buttons, under the panels that open over them.
+    SceneObject* operations = canvas.find("Operations");
+    SceneObject* survival = canvas.find("Survival");
+    if (operations && survival)
+        operations->transform().setSiblingIndex(survival->transform().siblingIndex() + 1);
     SceneObject& touch = buildShowcaseTouch(canvas, *scene.find("Main Camera"));
     buildMainMenu(canvas, {shop, switcher, *scene.find("Showcase"), touch});
     MusicTrack::addTo(scene, 0.5f);

@@ -5,8 +5,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/kit/kit_scene.h"
-#include "platform/ui/pointer_panel.h"
 #include "platform/media/settings.h"
+#include "platform/ui/pointer_panel.h"
 #include "platform/ui/widget_input.h"
 
 namespace sl::desktop {
@@ -49,7 +49,7 @@ void InputRouter::begin(const Frame& frame) {
     } else if (takeBack_) {
         captured_ = true;
         takeBack_ = false;
-        fire_ = aim_ = false;
+        fire_ = aim_ = fireTapped_ = false;
     }
     // Controls that vanish mid-press would leave the stick pushed for good.
     if (!frame.touchControls) touch_.releaseAll();
@@ -186,7 +186,10 @@ bool InputRouter::overControl(Vec2 p) const {
 void InputRouter::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
     const Vec2 p = windowToScreen(b.x, b.y);
     if (captured_) {
-        if (b.button == SDL_BUTTON_LEFT) fire_ = down;
+        if (b.button == SDL_BUTTON_LEFT) {
+            fire_ = down;
+            fireTapped_ = fireTapped_ || down;
+        }
         if (b.button == SDL_BUTTON_RIGHT) aim_ = down;
         return;
     }
@@ -208,7 +211,7 @@ void InputRouter::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
     if (frame_.playing && !overControl(p)) {
         captured_ = true;
         escaped_ = false;
-        fire_ = aim_ = false;
+        fire_ = aim_ = fireTapped_ = false;
         leftDown_ = false;
         Input::setPointer(p, false);
         return;
@@ -300,7 +303,7 @@ Vec2 InputRouter::touchToScreen(float x, float y) const {
 
 void InputRouter::releaseAll() {
     held_.fill(false);
-    fire_ = aim_ = false;
+    fire_ = aim_ = fireTapped_ = false;
     if (leftDown_ && frame_.widgets) frame_.widgets->pointerCancel(kMouse);
     leftDown_ = false;
     for (int f : widgetFingers_)
@@ -338,7 +341,8 @@ void InputRouter::finish(float dt) {
     devices.run = held_[Run];
     devices.leanLeft = held_[LeanLeft];
     devices.leanRight = held_[LeanRight];
-    devices.fire = captured_ && fire_;
+    devices.fire = captured_ && (fire_ || fireTapped_);
+    fireTapped_ = false;
     devices.aim = captured_ && aim_;
     const PlayerSettings& settings = Settings::get();
     const Vec2 stickLook = pads_->poll(devices, dt);

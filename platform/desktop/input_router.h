@@ -91,6 +91,7 @@ private:
     bool escaped_ = false;             // Esc let a captured mouse go; a pause may follow
     bool takeBack_ = false;            // a stop of play took a captured mouse: take it back after
     bool fire_ = false, aim_ = false;  // mouse buttons pressed while captured
+    bool fireTapped_ = false;          // a press this frame, held or not: a quick tap still shoots
     bool leftDown_ = false;
     bool pressOnControl_ = false;  // the left button went down on a widget
     Vec2 mousePosition_;

@@ -165,6 +165,10 @@ TEST_F(RouterTest, AClickIntoTheWorldTakesTheMouseForLooking) {
     EXPECT_TRUE(a.fire);
     EXPECT_TRUE(a.aim);
     EXPECT_TRUE(frame({}).fire) << "held";
+    EXPECT_FALSE(frame({click(640, 360, false)}).fire);
+    // A tap quicker than a frame (a slow machine) still pulls the trigger, for that frame.
+    EXPECT_TRUE(frame({click(640, 360, true), click(640, 360, false)}).fire);
+    EXPECT_FALSE(frame({}).fire);
 
     a = frame({key(SDL_SCANCODE_ESCAPE)});
     EXPECT_TRUE(a.pause);
