@@ -27,11 +27,23 @@ Console::Console(Engine& engine, Host host) : engine_(engine), host_(std::move(h
     addWidgetCommands(*this);
     addFrameCommands(*this);
     addKitCommands(*this);
+    addComponentCommands(*this);
     addMiscCommands(*this);
 }
 
 void Console::add(Command command) {
     commands_.push_back(std::move(command));
+}
+
+void Console::addDetails(std::string name, std::function<std::vector<std::string>()> details) {
+    details_.emplace_back(std::move(name), std::move(details));
+}
+
+std::vector<std::string> Console::details(std::string_view name) const {
+    for (const auto& [command, lines] : details_) {
+        if (command == name) return lines();
+    }
+    return {};
 }
 
 std::string Command::usage() const {

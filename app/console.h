@@ -33,6 +33,10 @@ public:
     std::string_view beforeLast(std::size_t index) const {
         return line_.between(index + 1, line_.size() - 1);
     }
+    // The words from `first` up to, not including, `last`, inner blanks kept.
+    std::string_view between(std::size_t first, std::size_t last) const {
+        return line_.between(first + 1, last + 1);
+    }
     // Throws a ConsoleError naming the usage unless there are `min` to `max` words.
     void expect(std::size_t min, std::size_t max, std::string_view usage = {}) const;
     [[noreturn]] void badUsage(std::string_view reason, std::string_view usage = {}) const;
@@ -92,6 +96,9 @@ public:
     std::string operator()(const std::string& line) { return run(line).text(); }
 
     void add(Command command);
+    // More lines that `help NAME` prints after the command's forms (call's handlers).
+    void addDetails(std::string name, std::function<std::vector<std::string>()> details);
+    std::vector<std::string> details(std::string_view name) const;
     const std::vector<Command>& commands() const { return commands_; }
     const Command* find(std::string_view name) const;
 
@@ -106,6 +113,7 @@ private:
     Engine& engine_;
     Host host_;
     std::vector<Command> commands_;
+    std::vector<std::pair<std::string, std::function<std::vector<std::string>()>>> details_;
 };
 
 struct ScriptResult {

@@ -18,6 +18,7 @@ void addSceneCommands(Console& console);
 void addWidgetCommands(Console& console);
 void addFrameCommands(Console& console);
 void addKitCommands(Console& console);
+void addComponentCommands(Console& console);
 void addMiscCommands(Console& console);
 
 // The object at `path` ("/Canvas/HUD/NPCLeft"); a ConsoleError when there is none.

@@ -46,6 +46,10 @@ Reply help(Console& console, const CommandArgs& args) {
             lines.push_back(helpLine(form));
     }
     if (args.count() == 0) lines.insert(lines.end(), std::begin(kNotes), std::end(kNotes));
+    if (args.count() == 1) {
+        for (std::string& line : console.details(shown.front()->name))
+            lines.push_back(std::move(line));
+    }
     return Reply(std::move(lines));
 }
 
