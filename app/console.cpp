@@ -78,6 +78,12 @@ Console::Answer failure(const std::string& reason) {
 }  // namespace
 
 Console::Answer Console::run(std::string_view text) {
+    Answer answer = runLine(text);
+    if (observer_ && !answer.blank) observer_(text, answer);
+    return answer;
+}
+
+Console::Answer Console::runLine(std::string_view text) {
     // The commands' store, input and time shorthands reach this console's engine.
     Engine::CurrentScope scope(engine_);
     CommandLine line(text);
@@ -102,6 +108,7 @@ bool Console::interrupted() const {
 }
 
 std::int64_t Console::runFrames(std::int64_t count) {
+    if (!host_.runsFrames) return count;
     std::int64_t ran = 0;
     for (; ran < count && !interrupted(); ++ran) {
         engine_.frame(host_.frameTime);

@@ -71,6 +71,7 @@ struct ConsoleHost {
     float frameTime = 1.0f / 60.0f;       // the frame length `step` and `wait` run with
     std::function<void()> afterFrame;     // after every frame the console runs (store save)
     std::function<bool()> stopRequested;  // an interrupt: `step` and `wait` stop early
+    bool runsFrames = true;  // false: `step` and `wait` run none (a replay brings its frames)
 };
 
 // The game's text console: one registry of commands that the window's overlay and headless
@@ -92,6 +93,10 @@ public:
     explicit Console(Engine& engine, Host host = {});
 
     Answer run(std::string_view line);
+    // Sees every line that ran (not the blank ones) with its answer: a recording of the run.
+    void setLineObserver(std::function<void(std::string_view line, const Answer&)> observer) {
+        observer_ = std::move(observer);
+    }
     // The overlay's entry point: the answer's text.
     std::string operator()(const std::string& line) { return run(line).text(); }
 
@@ -111,7 +116,10 @@ public:
 
 private:
     Engine& engine_;
+    Answer runLine(std::string_view line);
+
     Host host_;
+    std::function<void(std::string_view, const Answer&)> observer_;
     std::vector<Command> commands_;
     std::vector<std::pair<std::string, std::function<std::vector<std::string>()>>> details_;
 };

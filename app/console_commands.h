@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/store/store.h"
+
 namespace sl {
 class SceneObject;
 }
@@ -23,6 +25,8 @@ void addMiscCommands(Console& console);
 
 // The object at `path` ("/Canvas/HUD/NPCLeft"); a ConsoleError when there is none.
 SceneObject& objectAt(const Console& console, std::string_view path);
+// "int", "float", "string": a stored value's type as the console and recordings write it.
+const char* typeName(Store::Type type);
 // "ok": the answer of a command that has nothing else to say.
 inline constexpr const char* kOk = "ok";
 

@@ -26,6 +26,8 @@ struct Options {
     bool noAnalytics = false;
     std::string autoplay;  // "story"
     std::string enemies = "human";
+    std::string record;  // write a recording of the run here
+    std::string replay;  // play this recording back
 };
 
 struct ParseResult {

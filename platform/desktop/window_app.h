@@ -18,6 +18,9 @@ struct WindowOptions {
     std::int64_t frames = -1;  // stop after this many frames (-1: until quit)
     // The console: runs one line, returns its output (may be several lines). Empty: no console.
     std::function<std::string(const std::string&)> console;
+    // False: the keyboard, mouse, pads and touch do not reach the game (a replay brings its
+    // own input); closing the window still ends it.
+    bool deviceInput = true;
 };
 
 // Whether a window can be opened (DISPLAY/WAYLAND set and SDL video inits).

@@ -217,6 +217,7 @@ bool WindowSession::pollEvents(Engine& engine) {
             default:
                 break;
         }
+        if (!options_.deviceInput) continue;
         const bool keyDown = e.type == SDL_KEYDOWN && !e.key.repeat;
         if (keyDown && e.key.keysym.scancode == SDL_SCANCODE_GRAVE && console_.available()) {
             console_.toggle();
