@@ -14,12 +14,6 @@
 namespace sl::content::test {
 namespace {
 
-struct Case {
-    const char* name;
-    int buildIndex;
-    std::function<void(Store&)> prepare;
-};
-
 void visit(const SceneObject& object, const std::function<void(const SceneObject&)>& f) {
     f(object);
     for (std::size_t i = 0; i < object.childCount(); ++i)
@@ -31,17 +25,16 @@ std::string withoutNamespace(const std::string& name) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-class ShippedBindings : public ::testing::TestWithParam<Case> {};
-
-TEST_P(ShippedBindings, AreAllInTheHandlerTable) {
+// Loads the scene, lets it run (the splash goes on to the front end; a mission places its
+// first enemies, whose events are bound then) and holds what it bound and carries to the table.
+void expectAllInTheTable(int buildIndex, const std::function<void(Store&)>& prepare = {}) {
     ContentFixture f;
-    if (GetParam().prepare) GetParam().prepare(f.store());
-    ASSERT_TRUE(f.engine.loadSceneNow(GetParam().buildIndex));
-    f.runFor(6);  // the splash goes on to the front end; a mission places its first enemies
+    if (prepare) prepare(f.store());
+    ASSERT_TRUE(f.engine.loadSceneNow(buildIndex));
+    f.runFor(6);
     const HandlerTable& table = handlers();
-    const auto& bound = f.engine.service<BoundHandlers>().entries();
     int gameBindings = 0;
-    for (const BoundHandlers::Entry& e : bound) {
+    for (const BoundHandlers::Entry& e : f.engine.service<BoundHandlers>().entries()) {
         if (e.targetClass.rfind("game::", 0) != 0) continue;
         ++gameBindings;
         const HandlerTable::Handler* h = table.find(e.key);
@@ -64,17 +57,19 @@ TEST_P(ShippedBindings, AreAllInTheHandlerTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SceneList, ShippedBindings,
-                         ::testing::Values(Case{"Start", 0, nullptr},
-                                           Case{"WeaponSelect", 2, nullptr},
-                                           Case{"Mission1", 1, nullptr},
-                                           Case{"Mission10Zombies", 1,
-                                                [](Store& s) {
-                                                    s.setInt("Level_Mode", 1);
-                                                    s.setInt("Zombie_Selected", 1);
-                                                    s.setInt("Level_Number", 10);
-                                                }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST(HandlerTable, HoldsWhatEveryShippedSceneBindsAndCarries) {
+    ContentFixture f;
+    for (const SceneList::Entry& scene : f.engine.scenes().entries()) {
+        SCOPED_TRACE(scene.name);
+        expectAllInTheTable(scene.buildIndex);
+    }
+    SCOPED_TRACE("mission 10 with zombies");
+    expectAllInTheTable(1, [](Store& s) {
+        s.setInt("Level_Mode", 1);
+        s.setInt("Zombie_Selected", 1);
+        s.setInt("Level_Number", 10);
+    });
+}
 
 }  // namespace
 }  // namespace sl::content::test
