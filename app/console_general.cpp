@@ -19,8 +19,8 @@ const char* const kNotes[] = {
     "child order wins; it may contain blanks.",
     "A '#' at the start of a line or after a blank starts a comment.",
     "Numbers print with up to 7 significant digits (\"0.5\", \"12.5\").",
-    "The listings (help, store keys, tree, enemies, log) may answer with no line: a program "
-    "reading a pipe can send \"echo END\" after one and read up to END.",
+    "The listings (help, store keys, tree, enemies, components, find, log) may answer with no "
+    "line: a program reading a pipe can send \"echo END\" after one and read up to END.",
 };
 
 std::string helpLine(const Command::Form& form) {
