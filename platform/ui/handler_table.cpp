@@ -78,6 +78,14 @@ bool callHandler(Component& component, const HandlerTable::Handler& handler, con
         component, [&] { handler.run(component, arg); }, error);
 }
 
+void bindHandler(Event<>& event, Component& target, const HandlerTable::Handler& handler,
+                 HandlerArg arg) {
+    target.engine().service<BoundHandlers>().note(handler.key, qualifiedName(typeid(target)));
+    Component* t = &target;
+    const HandlerTable::Handler* h = &handler;
+    event.add(target, [t, h, arg = std::move(arg)] { callHandler(*t, *h, arg); });
+}
+
 void BoundHandlers::note(const HandlerKey& key, std::string targetClass) {
     for (const Entry& e : entries_) {
         if (e.key == key && e.targetClass == targetClass) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 
@@ -147,5 +148,12 @@ std::string qualifiedName(const std::type_info& type);
 // `error`. The argument must be of the handler's kind.
 bool callHandler(Component& component, const HandlerTable::Handler& handler, const HandlerArg& arg,
                  std::string* error = nullptr);
+
+// A binding made from a row of the table, by name rather than by member function: the event
+// runs the handler on `target` with `arg` through callHandler, weak on the target like every
+// binding. `target` must be of the row's class; the table must outlive the binding (the
+// game's table lives as long as the process).
+void bindHandler(Event<>& event, Component& target, const HandlerTable::Handler& handler,
+                 HandlerArg arg = {});
 
 }  // namespace sl

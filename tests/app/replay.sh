@@ -52,4 +52,9 @@ refused "$dir/foreign.jsonl" "not a siegeline recording"
 sed '1s/"version":"[^"]*"/"version":"0.0.0-old"/' "$dir/run.jsonl" >"$dir/old.jsonl"
 refused "$dir/old.jsonl" "recorded by siegeline 0.0.0-old, this is siegeline"
 refused "$dir/missing.jsonl" "cannot read"
+code=0
+"$game" --headless --frames 1 --data-dir "$dir/data" --record "$dir/no/such/folder/run.jsonl" \
+    >"$dir/out" 2>&1 || code=$?
+[[ $code == 2 ]] && grep -q "cannot write the recording" "$dir/out" ||
+    fail "a recording that cannot be written was not refused (exit $code)"
 echo "replay ok"

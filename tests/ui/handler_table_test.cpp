@@ -98,6 +98,24 @@ TEST(HandlerTable, AnErrorInsideIsLoggedAndReturnedLikeAButtonsHandler) {
     EXPECT_EQ(panel.calls, std::vector<std::string>{"Open"});
 }
 
+// A button bound by a row runs the handler like one bound by member function: with its fixed
+// argument, the throwing one logged without stopping the next listener.
+TEST(HandlerTable, ABindingByRowPressesLikeAnyOther) {
+    Log::clear();
+    Engine engine;
+    Panel& panel = engine.createObject("Menu").addComponent<Panel>();
+    Button& button = engine.createObject("Button").addComponent<Button>();
+    const HandlerTable table = panelTable();
+    const HandlerTable::Class& c = *table.find("Panel");
+    bindHandler(button.onClick, panel, *c.find("Broken"));
+    bindHandler(button.onClick, panel, *c.find("SelectLevel"), 4);
+    EXPECT_TRUE(button.press());
+    EXPECT_EQ(panel.calls, std::vector<std::string>{"SelectLevel 4"});
+    EXPECT_EQ(engine.errorCount(), 1u);
+    ASSERT_EQ(engine.service<BoundHandlers>().entries().size(), 2u);
+    EXPECT_EQ(table.find(engine.service<BoundHandlers>().entries()[1].key)->name, "SelectLevel");
+}
+
 TEST(HandlerTable, FindsTheComponentOfAClassOrOfItsSubclass) {
     Engine engine;
     SceneObject& object = engine.createObject("Side");
