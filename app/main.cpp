@@ -183,6 +183,7 @@ int runReplay(const sl::app::Options& options) {
     if (window) {
         sl::app::Options shown = options;
         shown.frames = -1;
+        replayer.setPaced(true);
         runWindow(engine, shown, nullptr);
     }
 #endif

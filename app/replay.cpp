@@ -1,5 +1,7 @@
 #include "app/replay.h"
 
+#include <thread>
+
 #include "_Scripts/StoreKeys.h"
 #include "app/console.h"
 #include "app/state_digest.h"
@@ -133,6 +135,16 @@ void Replayer::frameStart(float& dt) {
     putInput(engine_, f);
     dt = f.dt;
     ++next_;
+    if (paced_) waitForWallClock(dt);
+}
+
+void Replayer::waitForWallClock(float dt) {
+    const auto now = std::chrono::steady_clock::now();
+    // A run that falls behind (a slow renderer) plays on from where it is, not in a rush.
+    if (due_ < now - std::chrono::milliseconds(250)) due_ = now;
+    due_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<float>(dt));
+    if (due_ > now) std::this_thread::sleep_until(due_);
 }
 
 void Replayer::finish() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -56,6 +57,9 @@ public:
 
     // `report` gets the lines to show: the first difference, the closing summary.
     void start(Recording recording, std::function<void(const std::string&)> report);
+    // In a window: frames wait for the wall clock, so the run plays at the speed it was
+    // recorded (headless replays run as fast as they can).
+    void setPaced(bool paced) { paced_ = paced; }
     std::int64_t framesLeft() const;
     // After the last frame: the events after it and the final digest. In a window loop the
     // replayer calls it itself, from the frame after the last, and then asks the game to end.
@@ -70,6 +74,7 @@ private:
     void playEvents(std::int64_t frame);
     bool checkDigest(std::int64_t frame);
     void diverge(std::int64_t frame, const std::string& what);
+    void waitForWallClock(float dt);
 
     Engine& engine_;
     std::unique_ptr<Console> console_;
@@ -80,6 +85,8 @@ private:
     bool started_ = false;
     bool done_ = false;
     bool diverged_ = false;
+    bool paced_ = false;
+    std::chrono::steady_clock::time_point due_{};
 };
 
 }  // namespace sl::app
