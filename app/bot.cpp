@@ -13,6 +13,7 @@
 #include "_Scripts/GameManager.h"
 #include "_Scripts/StoreKeys.h"
 #include "_Scripts/WeaponSwitch.h"
+#include "app/console.h"
 #include "platform/core/engine.h"
 #include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/player/player_character.h"
@@ -28,7 +29,24 @@ constexpr const char* kMainMenuPlay = "/Canvas/Main Menu/Play";
 }  // namespace
 
 StoryBot::StoryBot(Engine& engine, bool zombies, std::function<void(const std::string&)> print)
-    : engine_(engine), zombies_(zombies), print_(std::move(print)), pilot_(engine) {}
+    : engine_(engine),
+      zombies_(zombies),
+      print_(std::move(print)),
+      console_(std::make_unique<Console>(engine)),
+      pilot_(engine) {}
+
+StoryBot::~StoryBot() = default;
+
+// The handler a screen button is bound to, called through the console's `call`.
+void StoryBot::press(const Component& target, const std::string& handler, const std::string& arg) {
+    const Console::Answer answer = console_->run("call " + target.object().path() + " " + handler +
+                                                 (arg.empty() ? "" : " " + arg));
+    if (answer.error) print_("bot: " + answer.text());
+}
+
+bool StoryBot::click(const Component& button) {
+    return !console_->run("click " + button.object().path()).error;
+}
 
 bool StoryBot::beforeFrame() {
     Engine::CurrentScope scope(engine_);  // the bot's input and store are its engine's
@@ -68,21 +86,17 @@ void StoryBot::frontEnd() {
     // The front end opens on the main menu: PLAY leads to the armoury.
     auto* play = engine_.find(kMainMenuPlay);
     auto* playButton = play ? play->getComponent<Button>() : nullptr;
-    if (!playButton || !playButton->press()) {
+    if (!playButton || !click(*playButton)) {
         print_(std::string("bot: no main menu button ") + kMainMenuPlay + " to press");
         failed_ = true;
         phase_ = Phase::Done;
         return;
     }
-    if (zombies_) {
-        shop->Zombie_Select();
-    } else {
-        shop->Human_Select();
-    }
-    shop->OnLevelMode();
-    shop->OnChangeWeapons(0);
-    shop->OnPlay();  // level mode: opens the mission panel
-    shop->SelectLevel(1);
+    press(*shop, zombies_ ? "WeaponSwitch.Zombie_Select" : "WeaponSwitch.Human_Select");
+    press(*shop, "WeaponSwitch.OnLevelMode");
+    press(*shop, "WeaponSwitch.OnChangeWeapons", "0");
+    press(*shop, "WeaponSwitch.OnPlay");  // level mode: opens the mission panel
+    press(*shop, "WeaponSwitch.SelectLevel", "1");
     phase_ = Phase::Loading;
 }
 
@@ -129,7 +143,7 @@ void StoryBot::endMission(bool won, const std::string& why) {
     const game::Story_Levels* director = game::Story_Levels::instance.get();
     if (director && missionNumber_ == director->missionCount()) storyDone_ = true;
     phase_ = Phase::Loading;
-    gm->Next();
+    press(*gm, "GameManager.Next");
 }
 
 void StoryBot::mission() {
@@ -180,7 +194,7 @@ bool StoryBot::objective(SceneObject& player) {
     }
     auto* director = game::Story_Levels::instance.get();
     if (director && director->Pick && director->Pick->object().activeInHierarchy()) {
-        if (director->Pick->press()) pressedPickAt_ = now;
+        if (click(*director->Pick)) pressedPickAt_ = now;
         return true;
     }
     pilot_.walkTo(player, site->transform().position(), 0.3f);

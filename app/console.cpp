@@ -27,11 +27,23 @@ Console::Console(Engine& engine, Host host) : engine_(engine), host_(std::move(h
     addWidgetCommands(*this);
     addFrameCommands(*this);
     addKitCommands(*this);
+    addComponentCommands(*this);
     addMiscCommands(*this);
 }
 
 void Console::add(Command command) {
     commands_.push_back(std::move(command));
+}
+
+void Console::addDetails(std::string name, std::function<std::vector<std::string>()> details) {
+    details_.emplace_back(std::move(name), std::move(details));
+}
+
+std::vector<std::string> Console::details(std::string_view name) const {
+    for (const auto& [command, lines] : details_) {
+        if (command == name) return lines();
+    }
+    return {};
 }
 
 std::string Command::usage() const {
@@ -66,6 +78,12 @@ Console::Answer failure(const std::string& reason) {
 }  // namespace
 
 Console::Answer Console::run(std::string_view text) {
+    Answer answer = runLine(text);
+    if (observer_ && !answer.blank) observer_(text, answer);
+    return answer;
+}
+
+Console::Answer Console::runLine(std::string_view text) {
     // The commands' store, input and time shorthands reach this console's engine.
     Engine::CurrentScope scope(engine_);
     Answer answer = answerLine(text);
@@ -97,6 +115,7 @@ bool Console::interrupted() const {
 }
 
 std::int64_t Console::runFrames(std::int64_t count) {
+    if (!host_.runsFrames) return count;
     std::int64_t ran = 0;
     for (; ran < count && !interrupted(); ++ran) {
         engine_.frame(host_.frameTime);

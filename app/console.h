@@ -33,6 +33,10 @@ public:
     std::string_view beforeLast(std::size_t index) const {
         return line_.between(index + 1, line_.size() - 1);
     }
+    // The words from `first` up to, not including, `last`, inner blanks kept.
+    std::string_view between(std::size_t first, std::size_t last) const {
+        return line_.between(first + 1, last + 1);
+    }
     // Throws a ConsoleError naming the usage unless there are `min` to `max` words.
     void expect(std::size_t min, std::size_t max, std::string_view usage = {}) const;
     [[noreturn]] void badUsage(std::string_view reason, std::string_view usage = {}) const;
@@ -67,6 +71,7 @@ struct ConsoleHost {
     float frameTime = 1.0f / 60.0f;       // the frame length `step` and `wait` run with
     std::function<void()> afterFrame;     // after every frame the console runs (store save)
     std::function<bool()> stopRequested;  // an interrupt: `step` and `wait` stop early
+    bool runsFrames = true;  // false: `step` and `wait` run none (a replay brings its frames)
 };
 
 // The game's text console: one registry of commands that the window's overlay and headless
@@ -88,10 +93,17 @@ public:
     explicit Console(Engine& engine, Host host = {});
 
     Answer run(std::string_view line);
+    // Sees every line that ran (not the blank ones) with its answer: a recording of the run.
+    void setLineObserver(std::function<void(std::string_view line, const Answer&)> observer) {
+        observer_ = std::move(observer);
+    }
     // The overlay's entry point: the answer's text.
     std::string operator()(const std::string& line) { return run(line).text(); }
 
     void add(Command command);
+    // More lines that `help NAME` prints after the command's forms (call's handlers).
+    void addDetails(std::string name, std::function<std::vector<std::string>()> details);
+    std::vector<std::string> details(std::string_view name) const;
     const std::vector<Command>& commands() const { return commands_; }
     const Command* find(std::string_view name) const;
 
@@ -106,8 +118,12 @@ private:
     Answer answerLine(std::string_view line);
 
     Engine& engine_;
+    Answer runLine(std::string_view line);
+
     Host host_;
+    std::function<void(std::string_view, const Answer&)> observer_;
     std::vector<Command> commands_;
+    std::vector<std::pair<std::string, std::function<std::vector<std::string>()>>> details_;
 };
 
 struct ScriptResult {

@@ -20,8 +20,8 @@ const char* const kNotes[] = {
     "child order wins; it may contain blanks.",
     "A '#' at the start of a line or after a blank starts a comment.",
     "Numbers print with up to 7 significant digits (\"0.5\", \"12.5\").",
-    "The listings (help, store keys, tree, enemies, log, web) may answer with no line: a program "
-    "reading a pipe can send \"echo END\" after one and read up to END.",
+    "The listings (help, store keys, tree, enemies, components, find, log, web) may answer with "
+    "no line: a program reading a pipe can send \"echo END\" after one and read up to END.",
 };
 
 std::string helpLine(const Command::Form& form) {
@@ -47,6 +47,10 @@ Reply help(Console& console, const CommandArgs& args) {
             lines.push_back(helpLine(form));
     }
     if (args.count() == 0) lines.insert(lines.end(), std::begin(kNotes), std::end(kNotes));
+    if (args.count() == 1) {
+        for (std::string& line : console.details(shown.front()->name))
+            lines.push_back(std::move(line));
+    }
     return Reply(std::move(lines));
 }
 

@@ -14,18 +14,6 @@ constexpr const char* kHas = "store has KEY";
 constexpr const char* kKeys = "store keys";
 constexpr const char* kSave = "store save";
 
-const char* typeName(Store::Type type) {
-    switch (type) {
-        case Store::Type::Int:
-            return "int";
-        case Store::Type::Float:
-            return "float";
-        case Store::Type::String:
-            return "string";
-    }
-    return "?";
-}
-
 Store::Type parseType(std::string_view word, const CommandArgs& args, std::string_view usage) {
     for (Store::Type t : {Store::Type::Int, Store::Type::Float, Store::Type::String}) {
         if (word == typeName(t)) return t;
@@ -127,6 +115,18 @@ Reply store(Console&, const CommandArgs& args) {
 }
 
 }  // namespace
+
+const char* typeName(Store::Type type) {
+    switch (type) {
+        case Store::Type::Int:
+            return "int";
+        case Store::Type::Float:
+            return "float";
+        case Store::Type::String:
+            return "string";
+    }
+    return "?";
+}
 
 void addStoreCommands(Console& console) {
     console.add({"store",

@@ -4,6 +4,7 @@
 
 #include "app/console.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
@@ -17,6 +18,7 @@ int runHeadless(Engine& engine, const Options& options, std::istream* script, st
     host.afterFrame = [] { Store::current().save(); };  // nearly free when nothing changed
     host.stopRequested = interrupted;
     Console console(engine, host);
+    if (auto* recorder = engine.findService<Recorder>()) recorder->watch(console);
 
     if (!script) {
         if (options.frames < 0) {

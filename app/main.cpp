@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #endif
 #include "app/bot.h"
 #include "app/mode_bot.h"
+#include "app/replay.h"
 #include "platform/kit/testing/test_arena.h"
 #include "platform/media/analytics.h"
 #include "platform/media/input.h"
@@ -85,6 +87,7 @@ int runWindow(sl::Engine& engine, const sl::app::Options& options, std::istream*
     host.afterFrame = [] { sl::Store::current().save(); };
     host.stopRequested = stopRequested;
     sl::app::Console console(engine, host);
+    if (auto* recorder = engine.findService<sl::app::Recorder>()) recorder->watch(console);
 
     sl::desktop::WindowOptions window;
     window.width = options.width;
@@ -96,6 +99,7 @@ int runWindow(sl::Engine& engine, const sl::app::Options& options, std::istream*
     window.quality = sl::desktop::parseQuality(options.quality);
     window.console = [&console](const std::string& line) { return console(line); };
     window.stopRequested = stopRequested;
+    window.deviceInput = !engine.findService<sl::app::Replayer>();
     // A script sets the scene up (headless frames) before the window shows it.
     if (script && sl::app::runScript(console, *script, std::cout).errors > 0) return 1;
     return sl::desktop::runWindow(engine, window, [] { sl::Store::current().save(); });
@@ -139,10 +143,26 @@ int runAutoplay(sl::Engine& engine, const sl::app::Options& options) {
     sl::app::ModeBot::Mode mode;
     if (sl::app::ModeBot::parseMode(options.autoplay, mode)) {
         sl::app::ModeBot bot(engine, mode, zombies, options.seconds, print);
+        if (auto* recorder = engine.findService<sl::app::Recorder>())
+            recorder->watch(bot.console());
         return runBot(engine, options, bot);
     }
     sl::app::StoryBot bot(engine, zombies, print);
+    if (auto* recorder = engine.findService<sl::app::Recorder>()) recorder->watch(bot.console());
     return runBot(engine, options, bot);
+}
+
+int runLoops(sl::Engine& engine, const sl::app::Options& options, std::istream* script,
+             bool window) {
+#ifdef SL_HAS_DESKTOP
+    if (window) return runWindow(engine, options, script);
+#else
+    (void)window;
+#endif
+    if (!options.autoplay.empty()) {
+        return runAutoplay(engine, options);
+    }
+    return sl::app::runHeadless(engine, options, script, std::cout, stopRequested);
 }
 
 int runGame(const sl::app::Options& options, std::istream* script,
@@ -152,14 +172,65 @@ int runGame(const sl::app::Options& options, std::istream* script,
     sl::Engine engine;
     setUpServices(engine, options, std::move(store));
     registerScenes(engine);
+    if (!options.record.empty()) {
+        std::string error;
+        if (!sl::app::Recorder::of(engine).start(options.record, options.seed, options.frameTime,
+                                                 error)) {
+            std::fprintf(stderr, "siegeline: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    engine.loadSceneNow(0);
+    const int code = runLoops(engine, options, script, window);
+    if (auto* recorder = engine.findService<sl::app::Recorder>()) recorder->finish();
+    return code;
+}
+
+// A recording played back from its own seed and store (in memory: a replay never touches
+// the progress file), headless or in the window; 1 when it went another way.
+int runReplay(const sl::app::Options& options) {
+    std::string error;
+    std::optional<sl::app::Recording> recording = sl::app::readRecording(options.replay, error);
+    if (!recording) {
+        std::fprintf(stderr, "siegeline: cannot replay: %s\n", error.c_str());
+        return 2;
+    }
+    const bool window = useWindow(options);
+    sl::Application::setHeadless(!window);
+    sl::Engine engine;
+    auto store = std::make_shared<sl::Store>();
+    for (const sl::Store::Entry& e : recording->store) {
+        if (auto* i = std::get_if<std::int32_t>(&e.value)) store->setInt(e.key, *i);
+        if (auto* f = std::get_if<float>(&e.value)) store->setFloat(e.key, *f);
+        if (auto* t = std::get_if<std::string>(&e.value)) store->setString(e.key, *t);
+    }
+    sl::StoreService::of(engine).install(store);
+    engine.random().seed(recording->seed);
+    sl::AnalyticsClient::of(engine).setEnabled(false);
+    registerScenes(engine);
+    const float frameTime = recording->frameTime;
+    sl::app::Replayer& replayer = sl::app::Replayer::of(engine);
+    replayer.start(std::move(*recording),
+                   [](const std::string& line) { std::cout << line << std::endl; });
     engine.loadSceneNow(0);
 #ifdef SL_HAS_DESKTOP
-    if (window) return runWindow(engine, options, script);
-#endif
-    if (!options.autoplay.empty()) {
-        return runAutoplay(engine, options);
+    if (window) {
+        sl::app::Options shown = options;
+        shown.frames = -1;
+        // A quality measured on this machine would be stored mid-run: the replay draws at a
+        // set one and leaves the store to the recording.
+        if (shown.quality.empty()) shown.quality = "medium";
+        replayer.setPaced(true);
+        runWindow(engine, shown, nullptr);
     }
-    return sl::app::runHeadless(engine, options, script, std::cout, stopRequested);
+#endif
+    while (replayer.framesLeft() > 0 && !stopRequested()) {
+        engine.frame(frameTime);
+        store->save();
+        sl::Input::endFrame();
+    }
+    replayer.finish();
+    return replayer.exitCode();
 }
 
 }  // namespace
@@ -207,6 +278,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     catchStopSignals();
+    if (!options.replay.empty()) return runReplay(options);
 
     std::filesystem::path dataDir = options.dataDir.empty()
                                         ? sl::Store::defaultDataDir()

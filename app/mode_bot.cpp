@@ -8,6 +8,7 @@
 #include "_Scripts/GameManager.h"
 #include "_Scripts/Level_Managment.h"
 #include "_Scripts/StoreKeys.h"
+#include "app/console.h"
 #include "content/components/Extraction.h"
 #include "platform/core/engine.h"
 #include "platform/kit/enemies/enemy_ai.h"
@@ -63,6 +64,7 @@ ModeBot::ModeBot(Engine& engine, Mode mode, bool zombies, double seconds,
       zombies_(zombies),
       seconds_(seconds),
       print_(std::move(print)),
+      console_(std::make_unique<Console>(engine)),
       pilot_(engine) {}
 
 bool ModeBot::beforeFrame() {
@@ -89,20 +91,29 @@ bool ModeBot::beforeFrame() {
     return phase_ != Phase::Done;
 }
 
+ModeBot::~ModeBot() = default;
+
+// One console line; an error is the bot's failure to say.
+bool ModeBot::run(const std::string& line) {
+    const Console::Answer answer = console_->run(line);
+    if (answer.error) print_("bot: " + line + ": " + answer.text());
+    return !answer.error;
+}
+
 void ModeBot::frontEnd() {
     const int frame = ++frontEndFrames_;
     if (frame == 1) {
         Store& store = Store::current();
         // A player opens these by winning story missions 4 and 8; the bot's run opens them.
         if (mode_ == Mode::WarZone && store.getInt(k::Jungle_Unlocked) != 1) {
-            store.setInt(k::Jungle_Unlocked, 1);
+            run(std::string("store set ") + k::Jungle_Unlocked + " int 1");
             print_("bot: the jungle is opened for this run");
         }
         if (mode_ == Mode::Waves && store.getInt(k::Mountain_Unlocked) != 1) {
-            store.setInt(k::Mountain_Unlocked, 1);
+            run(std::string("store set ") + k::Mountain_Unlocked + " int 1");
             print_("bot: the mountain pass is opened for this run");
         }
-        if (mode_ == Mode::Levels) store.setInt(k::Level_Number, 1);
+        if (mode_ == Mode::Levels) run(std::string("store set ") + k::Level_Number + " int 1");
     }
     const char* card = mode_ == Mode::Levels ? "/Canvas/Operations_Panel/Card/Card SLUM STREET"
                        : mode_ == Mode::WarZone
@@ -117,9 +128,7 @@ void ModeBot::frontEnd() {
     };
     for (const Tap& tap : taps) {
         if (tap.frame != frame || !tap.path) continue;
-        SceneObject* o = engine_.find(tap.path);
-        Button* button = o ? o->getComponent<Button>() : nullptr;
-        if (!button || !button->press()) {
+        if (!run(std::string("click ") + tap.path)) {
             print_(std::string("bot: could not press ") + tap.path);
             failed_ = true;
             phase_ = Phase::Done;
@@ -174,7 +183,7 @@ void ModeBot::finish(bool won, const std::string& what) {
         return;
     }
     phase_ = Phase::Loading;
-    game::GameManager::instance->Next();
+    run("call " + game::GameManager::instance->object().path() + " GameManager.Next");
 }
 
 void ModeBot::reportWave() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/bot_pilot.h"
@@ -16,6 +17,8 @@ namespace sl::app {
 // it plays until it falls or `seconds` of game time have passed), the first three numbered
 // levels, and the war zone and the mountain pass to their ends. It chooses the mode on the
 // front end as a player would and fights through the kit's player input only.
+class Console;
+
 class ModeBot {
 public:
     enum class Mode { Survival, Levels, WarZone, Waves };
@@ -28,11 +31,15 @@ public:
 
     ModeBot(Engine& engine, Mode mode, bool zombies, double seconds,
             std::function<void(const std::string&)> print);
+    ~ModeBot();
 
     // Decides this frame's input; false once the run is over.
     bool beforeFrame();
     // 0 when the mode was played to its end (survival: to its fall or its time), else 1.
     int exitCode() const { return failed_ ? 1 : 0; }
+    // The bot's presses and store writes are console lines on this console (`click`,
+    // `call`, `store set`), so a recording of the run holds them.
+    Console& console() { return *console_; }
 
 private:
     enum class Phase { Boot, FrontEnd, Loading, Playing, Done };
@@ -44,12 +51,14 @@ private:
     void reportWave();
     bool goal(Vec3& at) const;
     std::string status() const;
+    bool run(const std::string& line);
 
     Engine& engine_;
     Mode mode_;
     bool zombies_;
     double seconds_;
     std::function<void(const std::string&)> print_;
+    std::unique_ptr<Console> console_;
     BotPilot pilot_;
     Phase phase_ = Phase::Boot;
     int frontEndFrames_ = 0;

@@ -106,6 +106,10 @@ constexpr Option kOptions[] = {
          o.enemies = v;
          return v == "human" || v == "zombie";
      }},
+    {"--record", "FILE", "record the run (input, console lines, state digests)",
+     "--record needs a file", setText<&Options::record>},
+    {"--replay", "FILE", "play a recording back and check it frame for frame",
+     "--replay needs a file", setText<&Options::replay>},
 };
 
 // Where the meaning starts in --help; at least two spaces always part it from the option.
@@ -158,6 +162,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         if (i + 1 >= args.size() || isOptionName(args[i + 1]) || !option->set(o, args[++i]))
             return fail(std::string(option->error));
     }
+    // A replay brings its own input, lines and seed.
+    if (!o.replay.empty() && (!o.record.empty() || !o.exec.empty() || !o.autoplay.empty()))
+        return fail("--replay plays a recording alone: not with --record, --exec or --autoplay");
     // A screenshot needs the window. With a script, the script sets the scene up first.
     if (!o.screenshot.empty() && o.headless)
         return fail("--screenshot needs a window: not with --headless");

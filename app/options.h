@@ -28,6 +28,8 @@ struct Options {
     std::string autoplay;  // "story", "survival", "levels", "warzone" or "waves"
     double seconds = 0;    // survival autoplay: stop after this much game time (0: play on)
     std::string enemies = "human";
+    std::string record;  // write a recording of the run here
+    std::string replay;  // play this recording back
 };
 
 struct ParseResult {

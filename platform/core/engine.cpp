@@ -495,6 +495,11 @@ void Engine::routinePass() {
 
 void Engine::frame(float unscaledDeltaTime) {
     CurrentScope scope(*this);
+    // By index: a service's frameStart may make another service.
+    for (std::size_t i = 0; i < services_.size(); ++i) {
+        Service* s = services_[i].second.get();
+        guard(nullptr, "frameStart", [&] { s->frameStart(unscaledDeltaTime); });
+    }
     if (unscaledDeltaTime < 0) unscaledDeltaTime = 0;
     clock_.unscaledDeltaTime = unscaledDeltaTime;
     clock_.deltaTime = std::min(unscaledDeltaTime, clock_.maximumDeltaTime) * clock_.timeScale;

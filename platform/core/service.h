@@ -8,6 +8,9 @@ namespace sl {
 class Service {
 public:
     virtual ~Service() = default;
+    // Before the frame's first step, with the frame's unscaled time: a replay puts the
+    // recorded input and frame time in place here, a recording writes them down.
+    virtual void frameStart(float& /*unscaledDeltaTime*/) {}
     // Frame step 3: each fixed step, after the components' fixedTick().
     virtual void fixedStep(float /*dt*/) {}
     // After the late pass, before drawing.

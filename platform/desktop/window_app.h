@@ -26,6 +26,9 @@ struct WindowOptions {
     std::function<std::string(const std::string&)> console;
     // Polled every frame: true ends the loop as closing the window does (SIGTERM, Ctrl-C).
     std::function<bool()> stopRequested;
+    // False: the keyboard, mouse, pads and touch do not reach the game (a replay brings its
+    // own input); closing the window still ends it.
+    bool deviceInput = true;
 };
 
 // Whether a window can be opened (DISPLAY/WAYLAND set and SDL video inits).

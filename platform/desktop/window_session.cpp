@@ -223,6 +223,7 @@ bool WindowSession::pollEvents(Engine& engine) {
             default:
                 break;
         }
+        if (!options_.deviceInput) continue;
         const bool keyDown = e.type == SDL_KEYDOWN && !e.key.repeat;
         if (keyDown && e.key.keysym.scancode == SDL_SCANCODE_F3 && !console_.open()) {
             Application::setFpsReadout(!Application::fpsReadout());

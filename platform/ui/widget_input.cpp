@@ -55,6 +55,7 @@ bool WidgetInput::capturing(int pointerId) const {
 }
 
 void WidgetInput::pointerDown(Vec2 position, int pointerId) {
+    report(PointerKind::Down, position, pointerId);
     Widget* hit = widgetAt(position);
     Press press;
     if (Button* b = controlFor<Button>(hit); b && b->canPress()) {
@@ -69,6 +70,7 @@ void WidgetInput::pointerDown(Vec2 position, int pointerId) {
 }
 
 void WidgetInput::pointerMove(Vec2 position, int pointerId) {
+    report(PointerKind::Move, position, pointerId);
     auto it = presses_.find(pointerId);
     if (it == presses_.end()) {
         if (pointerId == 0) hover(position);
@@ -79,6 +81,7 @@ void WidgetInput::pointerMove(Vec2 position, int pointerId) {
 }
 
 void WidgetInput::pointerUp(Vec2 position, int pointerId) {
+    report(PointerKind::Up, position, pointerId);
     auto it = presses_.find(pointerId);
     if (it == presses_.end()) return;
     Press press = it->second;
@@ -92,6 +95,7 @@ void WidgetInput::pointerUp(Vec2 position, int pointerId) {
 }
 
 void WidgetInput::pointerCancel(int pointerId) {
+    report(PointerKind::Cancel, {}, pointerId);
     auto it = presses_.find(pointerId);
     if (it == presses_.end()) return;
     Press press = it->second;

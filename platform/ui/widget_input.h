@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "platform/core/math.h"
@@ -33,6 +34,18 @@ public:
     // The pointer went away (focus lost, touch cancelled): no click.
     void pointerCancel(int pointerId = 0);
 
+    // Every pointer report as it comes, before it reaches a widget (a recording of the run).
+    enum class PointerKind { Down, Move, Up, Cancel };
+    struct PointerReport {
+        PointerKind kind;
+        Vec2 position;
+        int pointerId;
+        Vec2 screen;
+    };
+    void setObserver(std::function<void(const PointerReport&)> observer) {
+        observer_ = std::move(observer);
+    }
+
     // The topmost shown widget that catches the pointer at `screen`, or nullptr.
     Widget* widgetAt(Vec2 screen) const;
     // The button that a press at `screen` would reach, or nullptr.
@@ -56,6 +69,11 @@ private:
     Vec2 screen_{1280, 720};
     std::map<int, Press> presses_;
     Ref<Button> hovered_;
+    std::function<void(const PointerReport&)> observer_;
+
+    void report(PointerKind kind, Vec2 position, int pointerId) {
+        if (observer_) observer_({kind, position, pointerId, screen_});
+    }
 };
 
 }  // namespace sl

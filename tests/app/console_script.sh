@@ -7,12 +7,13 @@ game=$1
 script=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-fail() { echo "$1"; echo "--- output:"; cat "$dir/out"; exit 1; }
+# shellcheck source=tests/app/answers.sh
+source "$(dirname "$0")/answers.sh"
 
 code=0
 "$game" --headless --data-dir "$dir/data" --exec "$script" >"$dir/out" || code=$?
 [[ $code == 1 ]] || fail "a script with an error line exited $code, not 1"
-expected=$(cat <<'END'
+expect_answers <<'END'
 start
 ok
 ok
@@ -29,14 +30,6 @@ error: no key Missing *
 0.1666667 1
 end
 END
-)
-mapfile -t want <<<"$expected"
-mapfile -t got <"$dir/out"
-[[ ${#got[@]} == "${#want[@]}" ]] || fail "${#got[@]} answer lines, not ${#want[@]}"
-for i in "${!want[@]}"; do
-    # shellcheck disable=SC2053  # the expected line is a pattern
-    [[ ${got[$i]} == ${want[$i]} ]] || fail "line $((i + 1)): \"${got[$i]}\", not \"${want[$i]}\""
-done
 
 grep -v 'the deliberate error' "$script" >"$dir/clean.txt"
 "$game" --headless --data-dir "$dir/data2" --exec "$dir/clean.txt" >"$dir/out" ||
