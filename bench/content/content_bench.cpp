@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "_Level_Scripts/Mission.h"
 #include "content/enemies.h"
 #include "content/scene_list.h"
 #include "platform/core/engine.h"
@@ -112,6 +113,9 @@ void CrowdFrame(benchmark::State& state) {
     Game game;
     game.startMission(9, false);
     game.engine.findComponent<sl::PlayerCharacter>()->invulnerable = true;
+    // The fight must not end: stray shots of the crowd kill its own, and kills win mission 9.
+    for (game::Mission* script : game.engine.findComponents<game::Mission>())
+        script->setEnabled(false);
     const int count = static_cast<int>(state.range(0));
     fillSquare(game, count);
     sl::Engine& engine = game.engine;

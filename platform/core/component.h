@@ -64,9 +64,11 @@ protected:
     virtual void enabled() {}
     virtual void disabled() {}
     virtual void firstFrame() {}
-    virtual void fixedTick() {}
-    virtual void frameTick() {}
-    virtual void lateTick() {}
+    // The base ticks mark the component: a class that does not override one is never called
+    // for it again (a crowd is tens of thousands of components, most with no tick).
+    virtual void fixedTick() { idleTicks_ |= kIdleFixed; }
+    virtual void frameTick() { idleTicks_ |= kIdleFrame; }
+    virtual void lateTick() { idleTicks_ |= kIdleLate; }
     virtual void triggerEnter(SceneObject& /*other*/) {}
     virtual void triggerExit(SceneObject& /*other*/) {}
     virtual void destroyed() {}
@@ -83,6 +85,8 @@ private:
     bool started_ = false;  // firstFrame() has run
     bool pendingDestroy_ = false;
     bool removed_ = false;
+    static constexpr unsigned char kIdleFixed = 1, kIdleFrame = 2, kIdleLate = 4;
+    unsigned char idleTicks_ = 0;  // the ticks this component's class leaves as no-ops
     std::unordered_map<std::string, std::function<Routine()>> namedRoutines_;
 };
 

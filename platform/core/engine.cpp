@@ -445,12 +445,12 @@ void Engine::firstFramePass() {
     std::erase_if(awaitingStart_, [](Component* c) { return c->started_ || c->removed_; });
 }
 
-void Engine::tickPass(void (Component::*call)(), const char* name, Pass pass) {
+void Engine::tickPass(void (Component::*call)(), unsigned char idle, const char* name, Pass pass) {
     pass_ = pass;
     const std::size_t count = creationOrder_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = creationOrder_[i];
-        if (!c->live_ || !c->started_ || c->removed_) continue;
+        if ((c->idleTicks_ & idle) || !c->live_ || !c->started_ || c->removed_) continue;
         guard(c, name, [&] { (c->*call)(); });
     }
 }
@@ -472,7 +472,7 @@ void Engine::fixedSteps() {
     int steps = 0;
     clock_.inFixedStep = true;
     while (fixedAccumulator_ + 1e-7 >= step && steps < kMaxSteps) {
-        tickPass(&Component::fixedTick, "fixedTick", Pass::Fixed);
+        tickPass(&Component::fixedTick, Component::kIdleFixed, "fixedTick", Pass::Fixed);
         forEachService("fixedStep", [step](Service& s) { s.fixedStep(step); });
         fixedAccumulator_ -= step;
         ++steps;
@@ -511,9 +511,9 @@ void Engine::frame(float unscaledDeltaTime) {
     advanceSceneLoad();
     firstFramePass();
     fixedSteps();
-    tickPass(&Component::frameTick, "frameTick", Pass::Tick);
+    tickPass(&Component::frameTick, Component::kIdleFrame, "frameTick", Pass::Tick);
     routinePass();
-    tickPass(&Component::lateTick, "lateTick", Pass::Late);
+    tickPass(&Component::lateTick, Component::kIdleLate, "lateTick", Pass::Late);
     forEachService("lateFrame", [](Service& s) { s.lateFrame(); });
     pass_ = Pass::Draw;
     forEachService("draw", [](Service& s) { s.draw(); });

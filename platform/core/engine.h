@@ -208,7 +208,7 @@ private:
     void firstFramePass();
     void fixedSteps();
     void forEachService(const char* pass, const std::function<void(Service&)>& call);
-    void tickPass(void (Component::*call)(), const char* name, Pass pass);
+    void tickPass(void (Component::*call)(), unsigned char idle, const char* name, Pass pass);
     void routinePass();
     void advanceSceneLoad();
     void replaceScene(std::unique_ptr<Scene> next);

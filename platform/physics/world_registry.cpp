@@ -165,7 +165,8 @@ void PhysicsWorld::Impl::placeAlone(Collider::Body& b) {
     if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
     object->setUserPointer(static_cast<WorldEntry*>(&b));
-    world.addCollisionObject(object.get());
+    const int group = btBroadphaseProxy::DefaultFilter | (b.trigger ? 0 : PairFilter::kSolidAlone);
+    world.addCollisionObject(object.get(), group, btBroadphaseProxy::AllFilter);
     // A static collider sleeps: Bullet skips its bounds until a sync finds it moved.
     object->setActivationState(ISLAND_SLEEPING);
     b.alone = std::move(object);

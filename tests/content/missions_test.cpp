@@ -72,6 +72,10 @@ TEST_P(EachMission, LetsEveryEnemyWalkToThePlayer) {
     NavGrid& grid = f.engine.service<NavGrid>();
     grid.bakeLevel({});
     ASSERT_TRUE(grid.baked());
+    // The grid's floor is the ground the enemies walk on.
+    Vec3 groundLo, groundHi;
+    shownMap.find("Floor")->getComponent<Collider>()->worldBounds(groundLo, groundHi);
+    EXPECT_NEAR(grid.settings().min.y, groundHi.y, 1e-3f);
 
     const Vec3 start =
         f.find("/Level_Mode/Story/Start " + std::to_string(n))->transform().position();

@@ -184,5 +184,50 @@ TEST_F(Lifecycle, TemplatesAreBuiltWholeThenPlaced) {
     EXPECT_THROW(engine.instantiate(nullptr, {}, {}), MissingReference);
 }
 
+// A component whose class leaves a tick alone is passed over for it, and only for it: each
+// class below keeps every tick it does override, frame after frame, inherited ones too.
+class OnlyFixed : public Component {
+public:
+    int calls = 0;
+
+protected:
+    void fixedTick() override { ++calls; }
+};
+class OnlyFrame : public Component {
+public:
+    int calls = 0;
+
+protected:
+    void frameTick() override { ++calls; }
+};
+class OnlyLate : public Component {
+public:
+    int calls = 0;
+
+protected:
+    void lateTick() override { ++calls; }
+};
+class FrameByInheritance : public OnlyFrame {};
+
+TEST_F(Lifecycle, EachTickReachesTheClassesThatOverrideIt) {
+    SceneObject& o = engine.createObject("Ticks");
+    o.addComponent<Component>();
+    auto& fixed = o.addComponent<OnlyFixed>();
+    auto& frame = o.addComponent<OnlyFrame>();
+    auto& late = o.addComponent<OnlyLate>();
+    auto& inherited = o.addComponent<FrameByInheritance>();
+    constexpr int kFrames = 5;
+    for (int i = 0; i < kFrames; ++i)
+        engine.frame(kFrame);
+    for (const int calls : {fixed.calls, frame.calls, late.calls, inherited.calls})
+        EXPECT_EQ(calls, kFrames);
+    // Off and on again: still called.
+    frame.setEnabled(false);
+    engine.frame(kFrame);
+    frame.setEnabled(true);
+    engine.frame(kFrame);
+    EXPECT_EQ(frame.calls, kFrames + 1);
+}
+
 }  // namespace
 }  // namespace sl::test

@@ -100,6 +100,48 @@ TEST_F(Navigation, APointFarOffTheGridOrNotANumberHasNoWayToIt) {
     EXPECT_FALSE(grid.findPath({-5, 0, -5}, {5, 0, 5}, kRadius).empty());
 }
 
+// The level's floor is the ground it is built on, whatever else reaches lower: a wide round
+// pillar's collider (a sphere-ended capsule) dips below the ground, a drain is sunk into it.
+TEST_F(Navigation, ALevelBakeTakesTheGroundForItsFloor) {
+    struct Case {
+        const char* name;
+        float groundTop;
+        bool pillar, drain;
+    };
+    const Case cases[] = {
+        {"a low wide pillar", 0.0f, true, false},
+        {"a drain below the ground", 0.0f, false, true},
+        {"both, on raised ground", 1.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& level = engine.createObject(c.name);
+        auto part = [&](SceneObject& o) -> SceneObject& {
+            o.transform().setParent(&level.transform());
+            return o;
+        };
+        part(block("Floor", {0, c.groundTop - 0.1f, 0}, {30, 0.2f, 30}));
+        part(block("Wall", {-10, c.groundTop + 1.5f, 0}, {0.5f, 3, 8}));
+        const Vec3 pillarAt{4, c.groundTop, 2};
+        if (c.pillar) {
+            SceneObject& p = part(engine.createObject("Fountain"));
+            p.setLayer(kPropLayer);
+            p.transform().setPosition(pillarAt + Vec3{0, 0.45f, 0});
+            p.transform().setLocalScale({4, 0.45f, 4});
+            p.addComponent<CapsuleCollider>(0.5f, 2.0f);
+        }
+        if (c.drain) part(block("Drain", {-4, c.groundTop - 1.0f, -4}, {2, 1, 2}));
+        NavGrid& grid = engine.service<NavGrid>();
+        grid.bakeLevel({});
+        ASSERT_TRUE(grid.baked());
+        EXPECT_NEAR(grid.settings().min.y, c.groundTop, 1e-3f);
+        EXPECT_TRUE(grid.blocked({-10, c.groundTop, 0}));
+        EXPECT_EQ(grid.blocked(pillarAt), c.pillar);
+        EXPECT_TRUE(grid.walkable({4, c.groundTop, -6}, kRadius));
+        level.setActive(false);
+    }
+}
+
 TEST_F(Navigation, AZombieThatSeesThePlayerOverCoverRunsRoundItAndAttacks) {
     floor();
     // Cover too high to step over, low enough to be seen over.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/kit/enemies/body_part_damage.h"
 #include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/hud/damage_indicator.h"
+#include "platform/kit/kit_scene.h"
 #include "platform/kit/layers.h"
 #include "platform/kit/player/camera_control.h"
 #include "platform/kit/player/player_character.h"
@@ -138,8 +140,9 @@ PlayerRefs findPlayerRefs(const Engine& engine, const EnemyAI* ai) {
                 refs.effects = character->weaponObject->getComponentInChildren<WeaponEffects>(true);
         }
     }
-    if (SceneObject* camera = engine.findWithTag("MainCamera")) {
-        if (auto* control = camera->getComponent<CameraControl>()) {
+    // Every shot asks: the cached main camera, not a walk of the whole scene.
+    if (Camera* camera = kitscene::mainCamera(engine)) {
+        if (auto* control = camera->object().getComponent<CameraControl>()) {
             refs.player = control->player;
             if (refs.player) refs.movement = refs.player->getComponent<PlayerMovement>();
         }

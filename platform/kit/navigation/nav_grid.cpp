@@ -81,15 +81,22 @@ void NavGrid::bakeLevel(const Settings& settings) {
         clear();
         return;
     }
-    // The floor is the top of the lowest thing in the level.
+    // The floor is the ground everything stands on: the widest collider's top, the lowest of
+    // equally wide ones. Not the top of whatever reaches lowest: a wide round pillar's
+    // collider reaches below the ground it stands on.
     s.min = {lo.x, lo.y, lo.z};
     s.max = {hi.x, hi.y, hi.z};
     float floorTop = hi.y;
+    float widest = -1.0f;
     for (Collider* c : engine_.findComponents<Collider>()) {
         if (c->isTrigger || !(s.obstacleLayers & layerBit(c->object().layer()))) continue;
         Vec3 a, b;
         c->worldBounds(a, b);
-        if (a.y <= lo.y + kEps) floorTop = std::min(floorTop, b.y);
+        const float area = (b.x - a.x) * (b.z - a.z);
+        if (area > widest * (1.0f + kEps) || (area >= widest * (1.0f - kEps) && b.y < floorTop)) {
+            widest = std::max(widest, area);
+            floorTop = b.y;
+        }
     }
     s.min.y = floorTop;
     bake(s);

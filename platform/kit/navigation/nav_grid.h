@@ -47,8 +47,8 @@ public:
 
     // Bakes the scene's active colliders on the obstacle layers.
     void bake(const Settings& settings);
-    // As bake(settings), over the bounds of every collider on the obstacle layers (the floor
-    // included, whose top becomes the floor height).
+    // As bake(settings), over the bounds of every collider on the obstacle layers. The floor
+    // height is the top of the widest of them (the ground), the lowest of equally wide ones.
     void bakeLevel(const Settings& settings);
     bool baked() const { return width_ > 0; }
     void clear();
