@@ -63,7 +63,11 @@ ModeBot::ModeBot(Engine& engine, Mode mode, bool zombies, double seconds,
       zombies_(zombies),
       seconds_(seconds),
       print_(std::move(print)),
-      pilot_(engine) {}
+      pilot_(engine) {
+    // The yard's riflemen hold at its edges, out of the pistol's sure range: the pilot walks
+    // up to them rather than spend the magazines from the middle (play-tested).
+    if (mode == Mode::Survival) pilot_.engageRange = kSurvivalEngageRange;
+}
 
 bool ModeBot::beforeFrame() {
     Input::actions() = InputActions{};

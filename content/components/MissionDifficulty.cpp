@@ -21,8 +21,8 @@ constexpr MissionDifficulty::Skill kFirst{1.0f, 0.85f, 1.15f, 0.018f};
 constexpr MissionDifficulty::Skill kLast{0.5f, 1.0f, 1.0f, 0.005f};
 constexpr int kMissions = 10;
 // Beyond the story: the first step of a mode and its hardest, kHardestStep.
-constexpr MissionDifficulty::Skill kOpening{1.5f, 0.45f, 1.6f, 0.03f};
-constexpr MissionDifficulty::Skill kHardest{0.7f, 0.9f, 1.05f, 0.009f};
+constexpr MissionDifficulty::Skill kOpening{1.8f, 0.3f, 2.0f, 0.04f};
+constexpr MissionDifficulty::Skill kHardest{0.7f, 0.85f, 1.1f, 0.01f};
 
 float mix(float a, float b, float t) {
     return a + (b - a) * t;

@@ -168,6 +168,7 @@ TEST_F(ModesPath, MountainPassIsWonWhenEveryWaveIsInAndDown) {
     EXPECT_TRUE(deploy("MOUNTAIN PASS"));
     frames(2);
     ASSERT_TRUE(shown("/Operations/Wave_Data"));
+    game::GameManager::instance->OnAutoFire();  // off: every enemy of a wave stands to be counted
     std::vector<int> sizes;
     for (int wave = 1; wave <= 4; ++wave) {
         const std::string volume = "/Operations/Wave_Data/Wave " + std::to_string(wave);
@@ -216,6 +217,19 @@ TEST_F(ModesPath, SurvivalWavesFightHarderWaveByWaveWhateverTheStory) {
     killAll();
     runFor(2.2);
     expectStep(2);
+}
+
+// Survival's first wave is three riflemen at once: a new player who stands in the open and
+// has not found them yet keeps most of his health for a minute.
+TEST_F(ModesPath, TheFirstSurvivalWaveGivesANewPlayerTime) {
+    startSurvival();
+    game::GameManager::instance->OnAutoFire();  // off: the player does not shoot
+    auto* me = find("/Player")->getComponent<PlayerCharacter>();
+    const float full = me->hitPoints;
+    runFor(60);
+    ASSERT_EQ(living(), 3) << "the wave is still up";
+    EXPECT_GT(me->hitPoints, full * 0.75f);
+    EXPECT_LT(me->hitPoints, full) << "but they do fight";
 }
 
 TEST_F(ModesPath, NumberedLevelsFightAsHardAsTheirNumber) {
