@@ -39,20 +39,21 @@ void KillResupply::frameTick() {
     }
     const int kills = Store::current().getInt(game::keys::Kills);
     // The count starts again with the mode's first frame: follow it down without a resupply.
-    if (kills > kills_) resupply(kills - kills_);
+    if (kills > kills_) resupply(static_cast<long long>(kills) - kills_);
     kills_ = kills;
 }
 
-void KillResupply::resupply(int kills) {
+void KillResupply::resupply(long long kills) {
     WeaponsManager* weapons = playerWeapons();
     if (!weapons) return;
     const std::size_t known = std::min(fullReserve_.size(), weapons->weapons.size());
     for (std::size_t i = 0; i < known; ++i) {
         WeaponBehaviour* w = weapons->weapons[i].get();
         if (!w || !isGun(*w)) continue;
-        const int cap = std::max(fullReserve_[i], w->magazineSize);
-        const int added = w->magazineSize * magazinesPerKill * kills;
-        w->ammo = std::max(w->ammo, std::min(cap, w->ammo + added));
+        // Wide enough for any count the store may hold.
+        const long long cap = std::max(fullReserve_[i], w->magazineSize);
+        const long long added = static_cast<long long>(w->magazineSize) * magazinesPerKill * kills;
+        w->ammo = std::max(w->ammo, static_cast<int>(std::min(cap, w->ammo + added)));
     }
 }
 

@@ -19,7 +19,7 @@ protected:
     void frameTick() override;
 
 private:
-    void resupply(int kills);
+    void resupply(long long kills);
 
     int kills_ = 0;
     std::vector<int> fullReserve_;
