@@ -12,6 +12,7 @@
 #include "content/components/MissionDifficulty.h"
 #include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/enemies/enemy_damage.h"
+#include "platform/kit/hud/world_marker.h"
 #include "platform/kit/player/player_character.h"
 #include "platform/kit/weapons/weapon_behaviour.h"
 #include "platform/kit/weapons/weapons_manager.h"
@@ -173,6 +174,9 @@ TEST_F(ModesPath, MountainPassIsWonWhenEveryWaveIsInAndDown) {
     for (int wave = 1; wave <= 4; ++wave) {
         const std::string volume = "/Operations/Wave_Data/Wave " + std::to_string(wave);
         ASSERT_TRUE(runUntil([&] { return shown(volume); }, 10 * 60)) << volume;
+        auto* marker = find(volume)->getComponent<WorldMarker>();
+        ASSERT_NE(marker, nullptr) << "the way on is marked";
+        EXPECT_EQ(marker->label, "WAVE " + std::to_string(wave));
         walkInto(volume);
         runFor(25);  // the whole wave, 3 s an enemy
         sizes.push_back(living());
