@@ -15,6 +15,9 @@ public:
     static sl::Ref<Enemy_Spawner> instance;
     std::vector<sl::TemplateRef> NPC_s;
     int count = 0;
+    // Times the player has walked into one of the route's volumes (not stored): how far along
+    // the route the enemies now spawning are.
+    int entered = 0;
 
 protected:
     void created() override;

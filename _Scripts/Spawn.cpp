@@ -10,6 +10,7 @@ namespace game {
 
 void Spawn::triggerEnter(sl::SceneObject& other) {
     if (!other.compareTag("Player")) return;
+    if (Enemy_Spawner* spawner = Enemy_Spawner::instance.get()) ++spawner->entered;
     for (const auto& position : Positions) {
         if (position) {
             spawnAt(*position);

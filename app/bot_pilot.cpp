@@ -19,8 +19,7 @@
 namespace sl::app {
 namespace {
 
-constexpr float kMaxTurn = 12.0f;      // degrees a frame, like a quick hand on a mouse
-constexpr float kEngageRange = 28.0f;  // closer than this with a clear line: stand and shoot
+constexpr float kMaxTurn = 12.0f;  // degrees a frame, like a quick hand on a mouse
 constexpr float kReplanTime = 0.5f;
 
 float wrap180(float degrees) {
@@ -96,7 +95,7 @@ void BotPilot::fight(SceneObject& player, EnemyAI& enemy) {
     Vec3 eye = cam->transform().position();
     bool clear = clearShot(target, enemy.object());
     float d = distance(eye, target);
-    if (clear && d < kEngageRange) {
+    if (clear && d < engageRange) {
         path_.clear();
     } else {
         walkTo(player, enemy.transform().position(), 2.0f);

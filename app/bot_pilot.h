@@ -26,6 +26,9 @@ class BotPilot {
 public:
     explicit BotPilot(Engine& engine);
 
+    // Closer than this with a clear line the pilot stands and shoots; farther it walks up.
+    float engageRange = 28.0f;
+
     // Forgets the camera and the path of the previous scene.
     void newScene();
     // Walks into range of the enemy and shoots at it when the line is clear.

@@ -65,7 +65,11 @@ ModeBot::ModeBot(Engine& engine, Mode mode, bool zombies, double seconds,
       seconds_(seconds),
       print_(std::move(print)),
       console_(std::make_unique<Console>(engine)),
-      pilot_(engine) {}
+      pilot_(engine) {
+    // The yard's riflemen hold at its edges, out of the pistol's sure range: the pilot walks
+    // up to them rather than spend the magazines from the middle (play-tested).
+    if (mode == Mode::Survival) pilot_.engageRange = kSurvivalEngageRange;
+}
 
 bool ModeBot::beforeFrame() {
     Input::actions() = InputActions{};

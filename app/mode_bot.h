@@ -24,6 +24,7 @@ public:
     enum class Mode { Survival, Levels, WarZone, Waves };
     static constexpr int kLevelsToPlay = 3;
     static constexpr double kTimeLimit = 400.0;  // seconds of game time for a level or a map
+    static constexpr float kSurvivalEngageRange = 16.0f;  // metres
     static constexpr double kFailPanelWait = 9.0;
 
     // "survival", "levels", "warzone" or "waves"; false for any other name.

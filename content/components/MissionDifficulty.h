@@ -26,6 +26,14 @@ public:
     };
     // The skill for a mission number; numbers outside 1..10 take the nearest mission.
     static Skill skillFor(int mission);
+    // The skill beyond the story, for a step of the mode being played (a survival wave, a
+    // numbered level, a volume along the jungle's route, a wave of the pass): several enemies
+    // fight at once there, so the first steps are gentler than mission 1, and it tightens
+    // step by step up to kHardestStep; steps below 1 take step 1.
+    static constexpr int kHardestStep = 12;
+    static Skill skillForStep(int step);
+    // The step of the mode shown in the engine's scene, or 0 when a story mission is played.
+    static int modeStep(const Engine& engine);
 
     Ref<EnemyAI> ai;
     Ref<game::NPCAttack> attack;

@@ -56,7 +56,7 @@ void buildMountainPass(ModeContext& c, SceneObject& waves);
 
 // The look of a mode's place (sun, sky, fog), set when `root` is shown.
 MissionLook& modeLook(ModeContext& c, SceneObject& root);
-// The mode's line in the objective box while `root` is shown.
+// The mode's line in the objective box while `root` is shown, and its resupply on each kill.
 void modeReadout(ModeContext& c, SceneObject& root, ModeReadout::Mode mode);
 // The player's start: a child of `root` at `position`, facing `yaw` degrees.
 SceneObject& playerStart(SceneObject& root, Vec3 position, float yaw = 0);

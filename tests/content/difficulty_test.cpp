@@ -15,15 +15,18 @@
 namespace sl::content::test {
 namespace {
 
+// `now` is quicker, harder-hitting and surer than `before` in every field.
+void expectHarder(const MissionDifficulty::Skill& before, const MissionDifficulty::Skill& now) {
+    EXPECT_LT(now.reactionTime, before.reactionTime);
+    EXPECT_GT(now.damageScale, before.damageScale);
+    EXPECT_LT(now.intervalScale, before.intervalScale);
+    EXPECT_LT(now.spreadPerMetre, before.spreadPerMetre);
+}
+
 TEST(MissionDifficulty, EachMissionFightsHarderThanTheOneBefore) {
     for (int n = 2; n <= 10; ++n) {
         SCOPED_TRACE(n);
-        const auto before = MissionDifficulty::skillFor(n - 1),
-                   now = MissionDifficulty::skillFor(n);
-        EXPECT_LT(now.reactionTime, before.reactionTime);
-        EXPECT_GT(now.damageScale, before.damageScale);
-        EXPECT_LT(now.intervalScale, before.intervalScale);
-        EXPECT_LT(now.spreadPerMetre, before.spreadPerMetre);
+        expectHarder(MissionDifficulty::skillFor(n - 1), MissionDifficulty::skillFor(n));
     }
     // Numbers outside the story take the nearest mission.
     EXPECT_EQ(MissionDifficulty::skillFor(0).reactionTime,
@@ -31,6 +34,21 @@ TEST(MissionDifficulty, EachMissionFightsHarderThanTheOneBefore) {
     EXPECT_EQ(MissionDifficulty::skillFor(99).damageScale,
               MissionDifficulty::skillFor(10).damageScale);
     EXPECT_LE(MissionDifficulty::skillFor(10).damageScale, 1.0f) << "never past the template";
+}
+
+TEST(MissionDifficulty, EachStepOfAModeFightsHarderFromAGentlerStart) {
+    for (int n = 2; n <= MissionDifficulty::kHardestStep; ++n) {
+        SCOPED_TRACE(n);
+        expectHarder(MissionDifficulty::skillForStep(n - 1), MissionDifficulty::skillForStep(n));
+    }
+    // Several enemies fight at once beyond the story: its first step is gentler than mission 1
+    // in every field, and its hardest step stays short of the story's last mission.
+    const auto first = MissionDifficulty::skillForStep(1);
+    expectHarder(first, MissionDifficulty::skillFor(1));
+    const auto hardest = MissionDifficulty::skillForStep(MissionDifficulty::kHardestStep);
+    EXPECT_LT(hardest.damageScale, MissionDifficulty::skillFor(10).damageScale);
+    EXPECT_EQ(MissionDifficulty::skillForStep(0).reactionTime, first.reactionTime);
+    EXPECT_EQ(MissionDifficulty::skillForStep(500).damageScale, hardest.damageScale);
 }
 
 // Seconds until the fail panel for a player who stands in the open, the mission's first

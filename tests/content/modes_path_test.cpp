@@ -9,8 +9,13 @@
 #include "_Level_Scripts/Survival_Manager.h"
 #include "_Scripts/GameManager.h"
 #include "_Scripts/Level_Managment.h"
+#include "content/components/MissionDifficulty.h"
+#include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/enemies/enemy_damage.h"
+#include "platform/kit/hud/world_marker.h"
 #include "platform/kit/player/player_character.h"
+#include "platform/kit/weapons/weapon_behaviour.h"
+#include "platform/kit/weapons/weapons_manager.h"
 #include "platform/ui/text.h"
 #include "tests/content/content_fixture.h"
 #include "wavespawner/WaveManager_New.h"
@@ -49,6 +54,30 @@ protected:
         return n;
     }
     bool completed() { return shown("/Canvas/LevelComplete"); }
+    // Every living enemy fights with the skill of the mode's step `step`.
+    void expectStep(int step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const float want = MissionDifficulty::skillForStep(step).reactionTime;
+        int checked = 0;
+        for (EnemyAI* ai : engine.findComponents<EnemyAI>()) {
+            auto* damage = ai->object().getComponent<EnemyDamage>();
+            if (!damage || damage->dead()) continue;
+            EXPECT_FLOAT_EQ(ai->reactionTime, want);
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << "no enemy to check";
+    }
+    void startSurvival() {
+        toFrontEnd();
+        press("/Canvas/Survival");
+        press("/Canvas/Play");
+        ASSERT_TRUE(runUntil([&] { return engine.activeSceneName() == "Gameplay"; }, 4 * 60));
+        frames(2);
+    }
+    WeaponBehaviour* playerGun() {
+        auto* weapons = find("/Player")->getComponentInChildren<WeaponsManager>();
+        return weapons ? weapons->current() : nullptr;
+    }
     void walkInto(const std::string& path) {
         find("/Player")->transform().setPosition(find(path)->transform().position() +
                                                  Vec3{0, 0.1f, 0});
@@ -140,10 +169,14 @@ TEST_F(ModesPath, MountainPassIsWonWhenEveryWaveIsInAndDown) {
     EXPECT_TRUE(deploy("MOUNTAIN PASS"));
     frames(2);
     ASSERT_TRUE(shown("/Operations/Wave_Data"));
+    game::GameManager::instance->OnAutoFire();  // off: every enemy of a wave stands to be counted
     std::vector<int> sizes;
     for (int wave = 1; wave <= 4; ++wave) {
         const std::string volume = "/Operations/Wave_Data/Wave " + std::to_string(wave);
         ASSERT_TRUE(runUntil([&] { return shown(volume); }, 10 * 60)) << volume;
+        auto* marker = find(volume)->getComponent<WorldMarker>();
+        ASSERT_NE(marker, nullptr) << "the way on is marked";
+        EXPECT_EQ(marker->label, "WAVE " + std::to_string(wave));
         walkInto(volume);
         runFor(25);  // the whole wave, 3 s an enemy
         sizes.push_back(living());
@@ -176,6 +209,99 @@ TEST_F(ModesPath, SurvivalWavesUntilThePlayerFalls) {
     EXPECT_TRUE(shown("/Canvas/LevelOver"));
     frames(2);
     EXPECT_EQ(store().getInt("Survival_Best_Wave"), 2);
+}
+
+// The enemies' skill follows the step of the mode, never the story's progress: a player who
+// has finished the story meets survival's first wave as gently as a new player.
+TEST_F(ModesPath, SurvivalWavesFightHarderWaveByWaveWhateverTheStory) {
+    store().setInt("Level_Number", 10);
+    startSurvival();
+    runFor(2.2);
+    expectStep(1);
+    killAll();
+    runFor(2.2);
+    expectStep(2);
+}
+
+// Survival's first wave is three riflemen at once: a new player who stands in the open and
+// has not found them yet keeps most of his health for a minute.
+TEST_F(ModesPath, TheFirstSurvivalWaveGivesANewPlayerTime) {
+    startSurvival();
+    game::GameManager::instance->OnAutoFire();  // off: the player does not shoot
+    auto* me = find("/Player")->getComponent<PlayerCharacter>();
+    const float full = me->hitPoints;
+    runFor(60);
+    ASSERT_EQ(living(), 3) << "the wave is still up";
+    EXPECT_GT(me->hitPoints, full * 0.75f);
+    EXPECT_LT(me->hitPoints, full) << "but they do fight";
+}
+
+TEST_F(ModesPath, NumberedLevelsFightAsHardAsTheirNumber) {
+    for (int number : {1, 4}) {
+        SCOPED_TRACE(number);
+        store().setInt("Level_Number", number);
+        toFrontEnd();
+        ASSERT_TRUE(deploy("SLUM STREET"));
+        frames(2);
+        ASSERT_EQ(game::Level_Managment::instance->current_Level, number - 1);
+        ASSERT_TRUE(runUntil([&] { return living() > 0; }, 12 * 60));
+        frames(2);
+        expectStep(number);
+    }
+}
+
+TEST_F(ModesPath, TheJungleAndThePassFightHarderAlongTheRoute) {
+    store().setInt("Jungle_Unlocked", 1);
+    store().setInt("Mountain_Unlocked", 1);
+    toFrontEnd();
+    ASSERT_TRUE(deploy("JUNGLE"));
+    frames(2);
+    for (int volume : {1, 2}) {
+        walkInto("/Operations/WarZone_Data/Spawn " + std::to_string(volume));
+        expectStep(volume);
+        killAll();
+    }
+    toFrontEnd();
+    ASSERT_TRUE(deploy("MOUNTAIN PASS"));
+    frames(2);
+    for (int wave : {1, 2}) {
+        const std::string volume = "/Operations/Wave_Data/Wave " + std::to_string(wave);
+        ASSERT_TRUE(runUntil([&] { return shown(volume); }, 10 * 60)) << volume;
+        walkInto(volume);
+        runFor(25);
+        expectStep(wave);
+        killAll();
+    }
+}
+
+// Beyond the story every kill refills the guns' reserve by a magazine, up to what they
+// started with; the story's ammunition stays as it is.
+TEST_F(ModesPath, EachKillBeyondTheStoryHandsAMagazineBack) {
+    startSurvival();
+    runFor(2.2);
+    WeaponBehaviour* gun = playerGun();
+    ASSERT_NE(gun, nullptr);
+    const int full = gun->ammo;
+    ASSERT_GT(gun->magazineSize, 0);
+    gun->ammo = 0;
+    killAll();  // the first wave's three
+    frames(2);
+    EXPECT_EQ(gun->ammo, std::min(full, 3 * gun->magazineSize));
+    runFor(2.2);
+    gun->ammo = full - 1;
+    killAll();
+    frames(2);
+    EXPECT_EQ(gun->ammo, full) << "never past the reserve it started with";
+
+    store().setInt("Survival_Mode", 0);  // as STORY leaves it
+    startMission(1);
+    frames(3);
+    gun = playerGun();
+    ASSERT_NE(gun, nullptr);
+    gun->ammo = 0;
+    killAll();
+    frames(2);
+    EXPECT_EQ(gun->ammo, 0) << "the story hands nothing back";
 }
 
 TEST_F(ModesPath, WinningMissionFourOpensTheJungle) {

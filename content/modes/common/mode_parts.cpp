@@ -1,3 +1,4 @@
+#include "content/components/KillResupply.h"
 #include "content/components/MissionLook.h"
 #include "content/components/PlayerStart.h"
 #include "content/modes/modes.h"
@@ -23,6 +24,7 @@ void modeReadout(ModeContext& c, SceneObject& root, ModeReadout::Mode mode) {
     readout.box = c.hud.objectiveBox;
     readout.title = c.hud.missionLabel;
     readout.line = c.hud.objectiveText;
+    root.addComponent<KillResupply>();
 }
 
 SceneObject& playerStart(SceneObject& root, Vec3 position, float yaw) {

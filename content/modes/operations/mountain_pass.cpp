@@ -10,6 +10,7 @@
 #include "content/enemies.h"
 #include "content/geometry.h"
 #include "content/modes/modes.h"
+#include "content/modes/story/missions.h"
 #include "content/palette.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -75,6 +76,8 @@ SceneObject& waveVolume(SceneObject& root, int wave, float z) {
         p.transform().setLocalRotation(Quat::euler(0, 180, 0));
         script.EnemySpwnPoints.emplace_back(&p);
     }
+    // Shown with its volume: the way on up the pass.
+    objectiveMarker(o, "WAVE " + std::to_string(wave), 3.0f);
     o.setActive(false);  // the manager shows one volume at a time
     return o;
 }
