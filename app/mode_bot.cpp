@@ -72,6 +72,7 @@ ModeBot::ModeBot(Engine& engine, Mode mode, bool zombies, double seconds,
 }
 
 bool ModeBot::beforeFrame() {
+    Engine::CurrentScope scope(engine_);  // the bot's input and store are its engine's
     Input::actions() = InputActions{};
     switch (phase_) {
         case Phase::Boot:
