@@ -326,17 +326,14 @@ void buildWeaponSelectScene(Scene& scene) {
     buildTopBar(canvas, strip);
     buildShop(canvas, shop);
     buildChoices(canvas, shop);
+    OperationsMenu& operations = buildOperationsChoice(canvas, {140, -180});
     buildThumbnails(canvas, shop, strip);
+    // Under every panel that opens over the armoury.
+    SceneObject& touch = buildShowcaseTouch(canvas, *scene.find("Main Camera"));
     buildNotEnough(canvas, shop, switcher);
     buildMissionPanel(canvas, shop, switcher);
     buildLoadingPanel(canvas, shop);
-    buildOperationsChoice(canvas, shop, switcher, {140, -180});
-    // Its button sits with the other mode buttons, under the panels that open over them.
-    SceneObject* operations = canvas.find("Operations");
-    SceneObject* survival = canvas.find("Survival");
-    if (operations && survival)
-        operations->transform().setSiblingIndex(survival->transform().siblingIndex() + 1);
-    SceneObject& touch = buildShowcaseTouch(canvas, *scene.find("Main Camera"));
+    buildOperationsPanel(canvas, shop, switcher, operations);
     buildMainMenu(canvas, {shop, switcher, *scene.find("Showcase"), touch});
     MusicTrack::addTo(scene, 0.5f);
 }

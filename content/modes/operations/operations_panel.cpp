@@ -91,8 +91,7 @@ SceneObject& deployingScreen(SceneObject& canvas) {
 
 }  // namespace
 
-void buildOperationsChoice(SceneObject& canvas, game::WeaponSwitch& shop,
-                           game::PanelSwitching& switcher, Vec2 choice) {
+OperationsMenu& buildOperationsChoice(SceneObject& canvas, Vec2 choice) {
     // The menu sits on the always-shown mode button: it must see STORY and SURVIVAL pressed
     // while its panel is closed.
     Button& mode =
@@ -104,7 +103,11 @@ void buildOperationsChoice(SceneObject& canvas, game::WeaponSwitch& shop,
     auto& highlight = mode.object().addComponent<ChoiceHighlight>();
     highlight.key = game::keys::Operations_Mode;
     highlight.image = mode.object().getComponent<Image>();
+    return menu;
+}
 
+void buildOperationsPanel(SceneObject& canvas, game::WeaponSwitch& shop,
+                          game::PanelSwitching& switcher, OperationsMenu& menu) {
     Image& back = ui::backdrop(canvas, "Operations_Panel", Color(0, 0, 0, 0.6f));
     Image& frame = ui::panel(back.object(), "Card", a::kCentre, {0, 0}, {1060, 560},
                              Color::hex(p::kHudPanel, 0.95f));
