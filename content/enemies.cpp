@@ -199,6 +199,11 @@ void buildEnemy(SceneObject& root, const EnemySpec& s) {
     const bool zombie = isZombie(s.kind);
     root.setTag("Enemy");
     root.setLayer(kEnemyLayer);
+    // One kinematic body carries all the body parts: the physics world then follows one
+    // moving body per enemy instead of every part on its own.
+    auto& carrier = root.addComponent<RigidBody>();
+    carrier.isKinematic = true;
+    carrier.useGravity = false;
 
     auto& ai = root.addComponent<EnemyAI>();
     ai.walkSpeed = s.walkSpeed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/core/object.h"
 
@@ -31,7 +32,18 @@ void Transform::setPosition(Vec3 world) {
 void Transform::setRotation(Quat world) {
     localRotation_ =
         parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
-    touch();
+    touch(LocalChange::Turned);
+}
+
+Transform::~Transform() {
+    if (LocalWatcher* w = std::exchange(localWatcher_, nullptr))
+        w->localChanged(*this, localTag_, LocalChange::Gone);
+}
+
+void Transform::setLocalWatcher(LocalWatcher* watcher, std::uint32_t tag, bool turnsToo) {
+    localWatcher_ = watcher;
+    localTag_ = tag;
+    localTurnsToo_ = watcher && turnsToo;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

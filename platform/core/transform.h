@@ -23,11 +23,30 @@ protected:
     ~TransformWatcher() = default;
 };
 
+// What happened to a transform's own local values.
+enum class LocalChange {
+    Moved,   // its local position or scale, or its parent
+    Turned,  // its local rotation
+    Gone,    // the transform is being destroyed
+};
+
+// Hears of one transform's own changes, as they happen (Transform::setLocalWatcher), not of
+// its ancestors': the physics world keeps the bounds of a body's moving parts with it.
+class LocalWatcher {
+public:
+    // `tag` is what the watcher was registered with.
+    virtual void localChanged(Transform& t, std::uint32_t tag, LocalChange change) = 0;
+
+protected:
+    ~LocalWatcher() = default;
+};
+
 // Position, rotation and scale of a scene object relative to its parent, and its ordered
 // children. World values are derived from the parent chain on every read.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -42,7 +61,7 @@ public:
     }
     void setLocalRotation(Quat q) {
         localRotation_ = q.normalized();
-        touch();
+        touch(LocalChange::Turned);
     }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
@@ -51,7 +70,7 @@ public:
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vec3 degrees) {
         localRotation_ = Quat::euler(degrees);
-        touch();
+        touch(LocalChange::Turned);
     }
 
     Vec3 position() const;
@@ -118,14 +137,21 @@ public:
     TransformWatcher* watcher() const { return watcher_; }
     void rearm() { reported_ = false; }
 
+    // One local watcher a transform (nullptr: none), told of every change of this transform's
+    // own position, scale or parent, of its rotation only with `turnsToo`, and of its end.
+    void setLocalWatcher(LocalWatcher* watcher, std::uint32_t tag, bool turnsToo);
+    LocalWatcher* localWatcher() const { return localWatcher_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;
     void detachFromParent();
     void attachTo(Transform& parent);
-    void touch() {
+    void touch(LocalChange change = LocalChange::Moved) {
         version_ = ++epoch_;
+        if (localWatcher_ && (change != LocalChange::Turned || localTurnsToo_))
+            localWatcher_->localChanged(*this, localTag_, change);
         if (watchedBelow_ != 0) reportChange();
     }
     // Tells the watchers of this transform and of every watched descendant.
@@ -143,6 +169,9 @@ private:
     TransformWatcher* watcher_ = nullptr;
     std::uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, this one included
     bool reported_ = false;
+    bool localTurnsToo_ = false;
+    LocalWatcher* localWatcher_ = nullptr;
+    std::uint32_t localTag_ = 0;
     static inline std::uint64_t epoch_ = 0;  // the game's objects live on one thread
 };
 

@@ -9,12 +9,22 @@
 namespace sl {
 namespace {
 
-// Pairs with a trigger are left to the trigger reports: no contact manifolds for them.
+void placeIfCarrier(const btCollisionObject& o) {
+    WorldEntry* e = entryOf(&o);
+    if (!e || !e->carrier) return;
+    auto& carrier = static_cast<RigidBody::Body&>(*e);
+    carrier.world.placeCarried(carrier);
+}
+
+// Pairs with a trigger are left to the trigger reports: no contact manifolds for them. A
+// carrier's parts are placed before anything touches them.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+    placeIfCarrier(*a);
+    placeIfCarrier(*b);
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -56,8 +66,10 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& [transform, watch] : watches)
         watch->transform.setWatcher(nullptr);
     // Bullet wants every object out of the world before it goes.
-    for (RigidBody::Body* b : bodies)
+    for (RigidBody::Body* b : bodies) {
         world.removeRigidBody(b->body.get());
+        b->carried.release();
+    }
     for (Collider::Body* c : colliders) {
         if (c->alone) world.removeCollisionObject(c->alone.get());
     }

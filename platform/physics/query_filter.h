@@ -16,7 +16,12 @@ struct QueryFilter {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const WorldEntry* e = entryOf(object);
         if (!e || e->trigger || (e->rayLayers & mask) == 0) return false;
-        return !ignore || e != static_cast<const WorldEntry*>(ignore->body());
+        if (ignore && e == static_cast<const WorldEntry*>(ignore->body())) return false;
+        if (e->carrier) {
+            auto& carrier = *const_cast<RigidBody::Body*>(static_cast<const RigidBody::Body*>(e));
+            carrier.world.placeCarried(carrier);
+        }
+        return true;
     }
     // The collider behind a hit on an object (childIndex for a body's compound shape), or
     // nullptr when the filter leaves it out.

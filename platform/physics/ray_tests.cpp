@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace sl {
 
@@ -119,11 +120,33 @@ bool rayShape(const btCollisionShape& shape, const btTransform& placed, const bt
     return hit;
 }
 
+// Where along the ray (0 at `from`, 1 at `to`) it enters a box, or a number above 1 when it
+// misses.
+btScalar entryInto(const btVector3& from, const btVector3& delta, const btVector3& lo,
+                   const btVector3& hi) {
+    btScalar enter = 0;
+    btScalar leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(delta[i]) < btScalar(1e-12)) {
+            if (from[i] < lo[i] || from[i] > hi[i]) return 2;
+            continue;
+        }
+        const btScalar inverse = btScalar(1) / delta[i];
+        btScalar a = (lo[i] - from[i]) * inverse;
+        btScalar b = (hi[i] - from[i]) * inverse;
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return 2;
+    }
+    return enter;
+}
+
 class ExactRayWalk final : public btBroadphaseRayCallback {
 public:
     ExactRayWalk(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                 btCollisionWorld::RayResultCallback& result)
-        : world_(world), result_(result), from_(from), to_(to) {
+                 btCollisionWorld::RayResultCallback& result, bool nearestOnly)
+        : world_(world), result_(result), from_(from), to_(to), nearestOnly_(nearestOnly) {
         btVector3 direction = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] =
@@ -135,6 +158,29 @@ public:
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (result_.m_closestHitFraction == btScalar(0)) return false;
+        if (nearestOnly_) {
+            // Gathered first and met nearest first: whatever starts past the nearest hit so far
+            // is never placed or tested (a crowd along a long ray).
+            const btScalar entry =
+                entryInto(from_, to_ - from_, proxy->m_aabbMin, proxy->m_aabbMax);
+            if (entry <= 1) ahead_.push_back({entry, proxy});
+            return true;
+        }
+        return visit(proxy);
+    }
+
+    // The nearest-only walk's gathered objects, nearest entry first.
+    void visitAhead() {
+        std::stable_sort(ahead_.begin(), ahead_.end(),
+                         [](const Ahead& a, const Ahead& b) { return a.entry < b.entry; });
+        for (const Ahead& a : ahead_) {
+            if (a.entry >= result_.m_closestHitFraction) break;
+            visit(a.proxy);
+        }
+    }
+
+private:
+    bool visit(const btBroadphaseProxy* proxy) {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape& shape = *object->getCollisionShape();
@@ -151,7 +197,6 @@ public:
         return true;
     }
 
-private:
     static bool isExact(const btCollisionShape& shape) {
         int type = shape.getShapeType();
         return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
@@ -197,17 +242,25 @@ private:
         }
     }
 
+    struct Ahead {
+        btScalar entry;
+        const btBroadphaseProxy* proxy;
+    };
+
     btCollisionWorld& world_;
     btCollisionWorld::RayResultCallback& result_;
     btVector3 from_, to_;
+    bool nearestOnly_;
+    std::vector<Ahead> ahead_;
 };
 
 }  // namespace
 
 void rayTestExact(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                  btCollisionWorld::RayResultCallback& result) {
-    ExactRayWalk walk(world, from, to, result);
+                  btCollisionWorld::RayResultCallback& result, bool nearestOnly) {
+    ExactRayWalk walk(world, from, to, result, nearestOnly);
     world.getBroadphase()->rayTest(from, to, walk);
+    if (nearestOnly) walk.visitAhead();
 }
 
 }  // namespace sl

@@ -66,6 +66,7 @@ void PhysicsWorld::Impl::updateTrigger(Collider::Body& t) {
         WorldEntry* entry = entryOf(&object);
         if (!entry || entry->trigger) continue;
         RigidBody::Body* body = entry->asBody();
+        if (body && body->carrier) placeCarried(*body);  // stamps it moved when a part moved
         if (!triggerMoved && entry->movedAt < step) {
             // Nothing moved: what was inside stays inside.
             if (body) {

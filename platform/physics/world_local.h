@@ -52,7 +52,12 @@ inline bool changedSince(const Transform& t, std::uint64_t seen, const Transform
     return false;
 }
 // The pose of a collider's object relative to the body's object (see world_registry.cpp).
-Pose relativePose(const Transform& collider, const Transform& bodyObject);
+// With `reach`, also how far from the body's origin a point `extent` from the collider's
+// origin can be, whatever the transforms in between turn to (see CarrierShape).
+Pose relativePose(const Transform& collider, const Transform& bodyObject, float extent = 0,
+                  float* reach = nullptr);
+// How far from its own origin, in its object's unscaled space, the collider's shape reaches.
+float shapeExtent(const ColliderShape& s, Vec3 center);
 // Where a collider's shape sits, from its pose and its centre offset.
 btTransform placement(const Pose& pose, Vec3 center);
 // The Bullet shape of a collider at a world scale. Sizes that are not positive give a tiny
@@ -61,6 +66,57 @@ std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldS
                                              bool& usableSizes);
 
 struct ColliderWatch;
+
+// A body's compound shape. A kinematic body is a carrier: its parts (an enemy's limbs) are
+// placed when something reaches the body, not each time they move, so its bounds hold every
+// pose the parts can turn to. They are spheres in the body's space, one about each anchor:
+// the transform two below the body on a part's way up (one below, or the body, for a part
+// nearer), whose place is fixed while the transform between does not move or turn. Each
+// sphere reaches as far as its parts can from the anchor whatever the joints below it turn
+// to (see PhysicsWorld::Impl::fitCarrierBounds).
+struct CarrierShape final : btCompoundShape {
+    struct Bound {
+        const Transform* anchor;
+        btVector3 centre;
+        btScalar radius;
+    };
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        if (!carrier) return btCompoundShape::getAabb(t, aabbMin, aabbMax);
+        aabbMin = aabbMax = t.getOrigin();
+        for (const Bound& b : bounds) {
+            const btVector3 c = t * b.centre;
+            const btVector3 r(b.radius, b.radius, b.radius);
+            aabbMin.setMin(c - r);
+            aabbMax.setMax(c + r);
+        }
+    }
+    // A part's new shape in place, so that its index and the walk it is in stay as they are.
+    // Collision algorithms that hold the old one see a new revision and let it go.
+    void replaceChildShape(int index, btCollisionShape* shape) {
+        m_children[index].m_childShape = shape;
+        m_children[index].m_childShapeType = shape->getShapeType();
+        m_children[index].m_childMargin = shape->getMargin();
+        ++m_updateRevision;
+    }
+    bool carrier = false;  // else the exact bounds of the parts (a dynamic body)
+    std::vector<Bound> bounds;
+};
+
+// The transforms a carrier's bounds are made from: a move of one (past a small allowance),
+// a turn of one between the body and an anchor, or its end, makes the bounds due again.
+struct CarrierWatch final : LocalWatcher {
+    struct Listened {
+        Transform* transform;
+        Vec3 position;  // the local values the bounds were made with
+        Vec3 scale;
+    };
+    void localChanged(Transform& t, std::uint32_t tag, LocalChange change) override;
+    void listen(Transform& t, bool turnsToo);
+    void release();
+
+    RigidBody::Body* body = nullptr;
+    std::vector<Listened> listened;
+};
 
 // The colliders marked moved, one bit a collider slot, kept by layer: a query syncs the marks
 // of the layers it looks at and leaves the others to a later one.
@@ -122,6 +178,7 @@ struct WorldEntry {
     LayerMask rayLayers = 0;  // the layers of every collider it carries, for query filters
     bool trigger = false;
     bool dynamic = false;
+    bool carrier = false;       // a kinematic body: its parts are placed when it is reached
     std::uint64_t movedAt = 0;  // the fixed step whose trigger reports must look at it again
 };
 
@@ -168,15 +225,18 @@ struct Collider::Body final : WorldEntry {
     Ref<RigidBody> host;
 };
 
-// The colliders on one transform. A change of the transform or of an ancestor marks them
-// moved; the next sync looks at them (and only at what is marked).
+// The colliders and the body on one transform. A change of the transform or of an ancestor
+// marks them moved; the next sync looks at them (and only at what is marked). A carrier's
+// parts are not watched: the carrier looks at them when it is reached.
 struct ColliderWatch final : TransformWatcher {
     ColliderWatch(PhysicsWorld::Impl& w, Transform& t) : world(w), transform(t) {}
     void transformChanged(Transform&) override;
+    bool empty() const { return colliders.empty() && !body; }
 
     PhysicsWorld::Impl& world;
     Transform& transform;
     std::vector<Collider::Body*> colliders;
+    RigidBody::Body* body = nullptr;
 };
 
 struct RigidBody::Body final : WorldEntry {
@@ -188,13 +248,19 @@ struct RigidBody::Body final : WorldEntry {
     RigidBody& rigidBody;
     Transform& transform;  // the body's object's, kept at hand for the syncs
     PhysicsWorld::Impl& world;
-    btCompoundShape compound;
+    CarrierShape compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider::Body*> children;  // by child index in the compound
 
-    Pose pose;                    // last read from or written to the transform (scale unused)
-    std::uint64_t poseEpoch = 0;  // when `pose` was last found right
-    bool shapeMoved = false;      // a part moved on the body: bounds and mass are due
+    Pose pose;                     // last read from or written to the transform (scale unused)
+    std::uint64_t poseEpoch = 0;   // when `pose` was last found right
+    bool shapeMoved = false;       // a part moved on the body: bounds and mass are due
+    bool poseMarked = false;       // in the world's list of bodies whose transform changed
+    bool carrierDue = false;       // in the world's list of carriers due a full sync
+    std::uint64_t partsEpoch = 0;  // a carrier: when its parts were last placed
+    Vec3 carriedScale;             // a carrier: its world scale when they were
+    ColliderWatch* watch = nullptr;
+    CarrierWatch carried;  // a carrier: what its bounds are made from
 
     // The settings last handed to Bullet.
     bool kinematic = false;
@@ -242,6 +308,7 @@ struct PhysicsWorld::Impl {
     void applyMass(RigidBody::Body& b);
     void applySettings(RigidBody::Body& b, bool first);
     void applyKind(RigidBody::Body& b, bool kinematic);
+    void setCarrier(RigidBody::Body& b, bool carrier);
     // Re-inserts an entry into the broadphase so that its pairs follow new filter settings.
     void refreshPairs(btCollisionObject& object);
 
@@ -257,8 +324,30 @@ struct PhysicsWorld::Impl {
     // Marks colliders whose shape, centre, trigger flag or layer changed.
     void checkSettings();
     void markMoved(const Collider::Body& b) { moved.mark(b.slot, b.layer); }
+    void markBodyMoved(RigidBody::Body& b) {
+        if (b.poseMarked) return;
+        b.poseMarked = true;
+        movedBodies.push_back(&b);
+    }
+    ColliderWatch& watchOf(Transform& t);
+    void dropWatchIfEmpty(ColliderWatch& w);
     void watch(Collider::Body& b);
     void unwatch(Collider::Body& b);
+    // A carrier's parts where their transforms put them now, before a query, contact or
+    // trigger looks at them. Touches no broadphase proxy, so it may run inside a query's walk;
+    // what needs one (new bounds, a new shape or layer) waits for the next sync.
+    void placeCarried(RigidBody::Body& b);
+    // The bounds of a carrier from where its anchors are and how far its parts reach.
+    void fitCarrierBounds(RigidBody::Body& b);
+    void markCarrierDue(RigidBody::Body& b) {
+        if (b.carrierDue) return;
+        b.carrierDue = true;
+        carriersDue.push_back(&b);
+    }
+    // The bodies whose transforms changed since the last sync, and the carriers whose parts
+    // outgrew their bounds or changed a setting.
+    void syncMovedBodies();
+    void syncCarriersDue();
     void writeBack();
     // Each returns whether the entry moved or changed.
     bool syncCollider(Collider::Body& b);
@@ -303,6 +392,7 @@ struct PhysicsWorld::Impl {
     MovedMarks moved;
     std::unordered_map<const Transform*, std::unique_ptr<ColliderWatch>> watches;
     std::uint64_t collidersSynced = 0;     // by syncMoved, for the module's tests
+    std::uint64_t partsPlaced = 0;         // carriers' parts placed, for the module's tests
     std::vector<RigidBody::Body*> bodies;  // registered bodies, by registration order
     std::vector<Collider*> flipped;        // colliders whose trigger flag changed
     std::vector<Collider::Body*> scratch;  // a trigger's new contents while it is updated
@@ -314,9 +404,11 @@ struct PhysicsWorld::Impl {
     std::int64_t syncedFrame = -1;
     Engine::Pass syncedPass = Engine::Pass::Idle;
     bool synced = false;
-    // The pose epoch every body was last checked at: queries skip the bodies while no
-    // transform anywhere changed.
-    std::uint64_t bodiesChecked = 0;
+    std::vector<RigidBody::Body*> movedBodies;  // each with poseMarked set
+    std::vector<RigidBody::Body*> carriersDue;  // outgrown bounds or changed part settings
+    // Shapes a carrier's parts had before a new size, kept until the next fixed step for the
+    // collision algorithms that may still hold them.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     bool bodyShapesMoved = false;  // some body has shapeMoved set
     bool reportedBadMove = false;
     bool reportedBadLayer = false;

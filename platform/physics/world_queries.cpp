@@ -121,7 +121,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     QueryFilter filter{mask, nullptr};
     const btVector3 from = toBt(segment.from), to = toBt(segment.to);
     NearestRay ray(from, to, filter);
-    rayTestExact(impl_->world, from, to, ray);
+    rayTestExact(impl_->world, from, to, ray, true);
     if (!ray.hasHit() || !ray.collider) return false;
     hit = makeHit(fromBt(ray.m_hitPointWorld), fromBt(ray.m_hitNormalWorld),
                   ray.m_closestHitFraction * segment.reach, *ray.collider);

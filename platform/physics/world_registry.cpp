@@ -24,6 +24,15 @@ float largest(float a, float b) {
     return std::max(std::abs(a), std::abs(b));
 }
 
+float largestOf(Vec3 v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+// How far a transform a carrier's bounds are made from may move before they are made again
+// (a figure's breathing and the ride of its hips), and what each of its parts' spheres
+// leaves for that on each transform of the part's way up.
+constexpr float kCarrierAllowance = 0.05f;
+
 }  // namespace
 
 bool Pose::finite() const {
@@ -64,17 +73,39 @@ btTransform placement(const Pose& pose, Vec3 center) {
 // The pose of a collider's object relative to the body's object, from the local transforms
 // in between, so that it does not drift as the body moves. Positions are scaled by the
 // body's scale (Bullet bodies have none); the scale is the collider's world scale.
-Pose relativePose(const Transform& collider, const Transform& bodyObject) {
+Pose relativePose(const Transform& collider, const Transform& bodyObject, float extent,
+                  float* reach) {
     Vec3 p{};
     Quat r{};
     Vec3 s = Vec3::one();
+    // A point `extent` from the collider's origin is, in each parent's space, at most the
+    // child's offset plus its scaled distance: true whatever the rotations are.
+    float far = extent;
     for (const Transform* t = &collider; t && t != &bodyObject; t = t->parent()) {
         p = t->localPosition() + t->localRotation() * scale(t->localScale(), p);
         r = t->localRotation() * r;
         s = scale(t->localScale(), s);
+        far = t->localPosition().length() + largestOf(t->localScale()) * far;
     }
     Vec3 bodyScale = bodyObject.lossyScale();
+    if (reach) *reach = largestOf(bodyScale) * far;
     return {scale(bodyScale, p), r.normalized(), scale(bodyScale, s)};
+}
+
+float shapeExtent(const ColliderShape& s, Vec3 center) {
+    float extent = 0;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            extent = s.size.length() * 0.5f;
+            break;
+        case ColliderShape::Kind::Sphere:
+            extent = std::abs(s.radius);
+            break;
+        case ColliderShape::Kind::Capsule:
+            extent = std::max(std::abs(s.radius), std::abs(s.height) * 0.5f);
+            break;
+    }
+    return center.length() + (std::isfinite(extent) ? extent : 0.0f);
 }
 
 std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldScale,
@@ -170,6 +201,7 @@ void PhysicsWorld::Impl::placeAlone(Collider::Body& b) {
     // A static collider sleeps: Bullet skips its bounds until a sync finds it moved.
     object->setActivationState(ISLAND_SLEEPING);
     b.alone = std::move(object);
+    watch(b);
 }
 
 void PhysicsWorld::Impl::attach(Collider::Body& b, RigidBody::Body& owner) {
@@ -185,10 +217,83 @@ void PhysicsWorld::Impl::attach(Collider::Body& b, RigidBody::Body& owner) {
     b.childIndex = static_cast<int>(owner.children.size());
     owner.children.push_back(&b);
     owner.rayLayers |= layerBit(b.layer);
+    if (owner.carrier) {
+        markCarrierDue(owner);
+    } else {
+        watch(b);
+    }
     bodyShapeChanged(owner);
 }
 
+void CarrierWatch::listen(Transform& t, bool turnsToo) {
+    if (t.localWatcher() == this) {
+        const std::uint32_t tag = static_cast<std::uint32_t>(
+            std::find_if(listened.begin(), listened.end(),
+                         [&](const Listened& l) { return l.transform == &t; }) -
+            listened.begin());
+        if (turnsToo) t.setLocalWatcher(this, tag, true);
+        return;
+    }
+    t.setLocalWatcher(this, static_cast<std::uint32_t>(listened.size()), turnsToo);
+    listened.push_back({&t, t.localPosition(), t.localScale()});
+}
+
+void CarrierWatch::release() {
+    for (const Listened& l : listened) {
+        if (l.transform && l.transform->localWatcher() == this)
+            l.transform->setLocalWatcher(nullptr, 0, false);
+    }
+    listened.clear();
+}
+
+void CarrierWatch::localChanged(Transform& t, std::uint32_t tag, LocalChange change) {
+    Listened& l = listened[tag];
+    if (change == LocalChange::Gone) {
+        l.transform = nullptr;
+    } else if (change == LocalChange::Moved && t.localScale() == l.scale &&
+               (t.localPosition() - l.position).sqrLength() <=
+                   kCarrierAllowance * kCarrierAllowance) {
+        return;
+    }
+    body->world.markCarrierDue(*body);
+}
+
+// Each part's sphere: about its anchor, as far as the part can reach from there. A point
+// `extent` from a transform's origin is, in its parent's space, at most the transform's offset
+// plus that distance scaled; summed up the way, that holds whatever the joints turn to.
+void PhysicsWorld::Impl::fitCarrierBounds(RigidBody::Body& b) {
+    b.carried.release();
+    std::vector<CarrierShape::Bound>& bounds = b.compound.bounds;
+    bounds.clear();
+    std::vector<Transform*> way;
+    for (const Collider::Body* part : b.children) {
+        way.clear();
+        for (Transform* t = &part->transform; t && t != &b.transform; t = t->parent())
+            way.push_back(t);
+        const std::size_t depth = way.size();
+        const Transform& anchor = depth == 0 ? b.transform : depth == 1 ? *way[0] : *way[depth - 2];
+        float reach = 0;
+        relativePose(part->transform, anchor, shapeExtent(part->shapeKey, part->center), &reach);
+        const Pose at = relativePose(anchor, b.transform);
+        reach += static_cast<float>(depth) * kCarrierAllowance * largestOf(at.scale);
+        if (!std::isfinite(reach) || !at.finite()) continue;  // placed nowhere: logged elsewhere
+        auto same = std::find_if(bounds.begin(), bounds.end(),
+                                 [&](const CarrierShape::Bound& x) { return x.anchor == &anchor; });
+        if (same == bounds.end()) {
+            const btVector3 centre =
+                &anchor == &b.transform ? btVector3(0, 0, 0) : toBt(at.position);
+            bounds.push_back({&anchor, centre, reach});
+        } else {
+            same->radius = std::max(same->radius, btScalar(reach));
+        }
+        // The transform just below the body turns the anchor about; the others only move.
+        for (std::size_t i = 0; i < depth; ++i)
+            b.carried.listen(*way[i], depth >= 2 && i == depth - 1);
+    }
+}
+
 void PhysicsWorld::Impl::detach(Collider::Body& b) {
+    unwatch(b);
     if (b.alone) {
         world.removeCollisionObject(b.alone.get());
         b.alone.reset();
@@ -206,6 +311,7 @@ void PhysicsWorld::Impl::detach(Collider::Body& b) {
             owner->rayLayers |= layerBit(child->layer);
         b.owner = nullptr;
         b.childIndex = -1;
+        if (owner->carrier) markCarrierDue(*owner);
         bodyShapeChanged(*owner);
     }
     b.shape.reset();
@@ -237,13 +343,12 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     b.slot = colliders.size();
     colliders.push_back(&b);
     moved.reserve(colliders.size());
-    watch(b);
-    markMoved(b);  // a move before the first sync may have found its watch already told
     if (b.trigger) {
         b.host = Ref<RigidBody>(nearestRigidBody(c));
         triggers.push_back(&b);  // orders only grow: the list stays in registration order
     }
     place(b);
+    markMoved(b);  // a move before the first sync may have found its watch already told
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
@@ -252,7 +357,6 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     Collider::Body& b = *slot;
     forgetInTriggers(b);
     detach(b);
-    unwatch(b);
     // The last collider takes the slot, with its moved mark.
     Collider::Body& last = *colliders.back();
     moved.take(b.slot, b.layer);
@@ -264,28 +368,39 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     slot.reset();
 }
 
-void PhysicsWorld::Impl::watch(Collider::Body& b) {
-    std::unique_ptr<ColliderWatch>& w = watches[&b.transform];
+ColliderWatch& PhysicsWorld::Impl::watchOf(Transform& t) {
+    std::unique_ptr<ColliderWatch>& w = watches[&t];
     if (!w) {
-        w = std::make_unique<ColliderWatch>(*this, b.transform);
-        b.transform.setWatcher(w.get());
+        w = std::make_unique<ColliderWatch>(*this, t);
+        t.setWatcher(w.get());
     }
-    w->colliders.push_back(&b);
-    b.watch = w.get();
+    return *w;
+}
+
+void PhysicsWorld::Impl::dropWatchIfEmpty(ColliderWatch& w) {
+    if (!w.empty()) return;
+    w.transform.setWatcher(nullptr);
+    watches.erase(&w.transform);
+}
+
+void PhysicsWorld::Impl::watch(Collider::Body& b) {
+    if (b.watch) return;
+    ColliderWatch& w = watchOf(b.transform);
+    w.colliders.push_back(&b);
+    b.watch = &w;
 }
 
 void PhysicsWorld::Impl::unwatch(Collider::Body& b) {
     ColliderWatch* w = std::exchange(b.watch, nullptr);
     if (!w) return;
     std::erase(w->colliders, &b);
-    if (!w->colliders.empty()) return;
-    w->transform.setWatcher(nullptr);
-    watches.erase(&w->transform);
+    dropWatchIfEmpty(*w);
 }
 
 void ColliderWatch::transformChanged(Transform&) {
     for (const Collider::Body* b : colliders)
         world.markMoved(*b);
+    if (body) world.markBodyMoved(*body);
 }
 
 Collider::Body::~Body() = default;
@@ -293,7 +408,9 @@ Collider::Body::~Body() = default;
 // --- rigid bodies ----------------------------------------------------------------------------
 
 RigidBody::Body::Body(RigidBody& rb, PhysicsWorld::Impl& w)
-    : rigidBody(rb), transform(rb.transform()), world(w) {}
+    : rigidBody(rb), transform(rb.transform()), world(w) {
+    carried.body = this;
+}
 
 RigidBody::Body::~Body() = default;
 
@@ -379,6 +496,7 @@ void PhysicsWorld::Impl::applyKind(RigidBody::Body& b, bool kinematic) {
     btRigidBody& body = *b.body;
     b.kinematic = kinematic;
     b.dynamic = !kinematic;
+    setCarrier(b, kinematic);
     const bool inWorld = body.getBroadphaseHandle() != nullptr;
     // Bullet sorts bodies into static and moving ones when they are added: out and in again.
     if (inWorld) world.removeRigidBody(&body);
@@ -395,6 +513,30 @@ void PhysicsWorld::Impl::applyKind(RigidBody::Body& b, bool kinematic) {
     }
     if (inWorld) world.addRigidBody(&body);
     b.movedAt = moveStamp();
+}
+
+// A carrier's parts are placed when it is reached and its bounds hold every pose they can
+// take; a dynamic body's parts are watched and its bounds are exact.
+void PhysicsWorld::Impl::setCarrier(RigidBody::Body& b, bool carrier) {
+    if (b.carrier == carrier) return;
+    b.carrier = carrier;
+    b.compound.carrier = carrier;
+    if (carrier) {
+        for (Collider::Body* child : b.children)
+            unwatch(*child);
+        fitCarrierBounds(b);
+        b.partsEpoch = 0;
+        return;
+    }
+    // Its parts where they are now, before Bullet simulates it.
+    placeCarried(b);
+    b.carried.release();
+    b.compound.bounds.clear();
+    b.compound.recalculateLocalAabb();
+    for (Collider::Body* child : b.children) {
+        watch(*child);
+        markMoved(*child);
+    }
 }
 
 void PhysicsWorld::Impl::addBody(RigidBody& rb) {
@@ -426,6 +568,9 @@ void PhysicsWorld::Impl::addBody(RigidBody& rb) {
     if (!b.kinematic && v != Vec3::zero()) b.body->setLinearVelocity(toBt(v));
     v = Vec3::zero();
     bodies.push_back(&b);
+    ColliderWatch& w = watchOf(b.transform);
+    w.body = &b;
+    b.watch = &w;
     b.movedAt = moveStamp();
 }
 
@@ -436,10 +581,18 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
     restingVelocity(rb) = b.kinematic ? Vec3::zero() : fromBt(b.body->getLinearVelocity());
     world.removeRigidBody(b.body.get());
     std::erase(bodies, &b);
+    std::erase(movedBodies, &b);
+    if (ColliderWatch* w = std::exchange(b.watch, nullptr)) {
+        w->body = nullptr;
+        dropWatchIfEmpty(*w);
+    }
     // Its colliders stay behind as static ones, unless they are going away with it.
     std::vector<Collider::Body*> carried = b.children;
     for (Collider::Body* cb : carried)
         detach(*cb);
+    // Detaching its parts made a carrier's bounds due again.
+    std::erase(carriersDue, &b);
+    b.carried.release();
     slot.reset();  // from here nearestRigidBody() no longer leads to it
     for (Collider::Body* cb : carried) {
         if (cb->collider.object().isPendingDestroy()) continue;

@@ -197,6 +197,7 @@ void PhysicsWorld::Impl::checkSettings() {
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         fetchAhead(colliders, i);
         const Collider::Body& b = *colliders[i];
+        if (b.owner && b.owner->carrier) continue;  // looked at when its carrier is reached
         const Collider& c = b.collider;
         if (c.isTrigger != b.trigger || c.center != b.center || b.object.layer() != b.layer ||
             c.shape() != b.shapeKey) {
@@ -209,19 +210,117 @@ void PhysicsWorld::Impl::syncMoved(LayerMask mask) {
     // A sync marks nothing new: one pass over the marks finds them all.
     moved.drain(mask, [&](std::size_t slot) {
         Collider::Body& b = *colliders[slot];
-        b.watch->transform.rearm();
+        if (b.watch) b.watch->transform.rearm();
         syncCollider(b);
         ++collidersSynced;
     });
 }
 
+void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
+    const std::uint64_t now = Transform::poseEpoch();
+    if (b.partsEpoch == now) return;  // nothing anywhere changed since they were placed
+    b.partsEpoch = now;
+    const Transform& bodyObject = b.transform;
+    const Vec3 ownerScale = bodyObject.lossyScale();
+    b.carriedScale = ownerScale;
+    bool placed = false;
+    bool relayered = false;
+    bool due = false;
+    for (Collider::Body* part : b.children) {
+        const Collider& c = part->collider;
+        if (c.isTrigger != part->trigger) {
+            due = true;  // it leaves the body: the next sync takes it out
+            continue;
+        }
+        if (const int layer = part->object.layer(); layer != part->layer) {
+            part->layer = layer;
+            part->rayLayers = layerBit(layer);
+            relayered = true;
+        }
+        const ColliderShape key = c.shape();
+        if (key == part->shapeKey && ownerScale == part->ownerScale && c.center == part->center &&
+            !changedSince(part->transform, part->poseEpoch, &bodyObject)) {
+            part->poseEpoch = now;
+            continue;
+        }
+        const Pose pose = relativePose(part->transform, bodyObject);
+        if (!pose.finite()) {
+            logOnce(part->reportedBadPose,
+                    "physics: " + c.object().path() +
+                        " has a position, rotation or scale that is not a number");
+            continue;
+        }
+        const bool reshaped = key != part->shapeKey || pose.scale != part->pose.scale;
+        part->poseEpoch = now;
+        part->ownerScale = ownerScale;
+        // A new size or centre may reach past the bounds: they are made again.
+        due = due || reshaped || c.center != part->center;
+        if (!reshaped && pose == part->pose && c.center == part->center) continue;
+        part->pose = pose;
+        part->center = c.center;
+        if (reshaped) {
+            part->shapeKey = key;
+            retiredShapes.push_back(std::move(part->shape));
+            rebuildShape(*part);
+            b.compound.replaceChildShape(part->childIndex, part->shape.get());
+        }
+        b.compound.updateChildTransform(part->childIndex, placement(pose, part->center), false);
+        part->movedAt = moveStamp();
+        placed = true;
+        ++partsPlaced;
+    }
+    if (relayered) {
+        b.rayLayers = 0;
+        for (const Collider::Body* part : b.children)
+            b.rayLayers |= layerBit(part->layer);
+    }
+    if (placed) b.movedAt = moveStamp();
+    if (due && !b.carrierDue) {
+        b.carrierDue = true;
+        carriersDue.push_back(&b);
+    }
+}
+
+void PhysicsWorld::Impl::syncCarriersDue() {
+    while (!carriersDue.empty()) {
+        RigidBody::Body* b = carriersDue.back();
+        carriersDue.pop_back();
+        b->carrierDue = false;
+        // A part that became a trigger leaves the body: registered again on its own.
+        for (Collider::Body* part : b->children) {
+            if (part->collider.isTrigger != part->trigger) flipped.push_back(&part->collider);
+        }
+        if (!b->carrier) continue;
+        fitCarrierBounds(*b);
+        bodyShapeChanged(*b);
+    }
+}
+
+void PhysicsWorld::Impl::syncMovedBodies() {
+    for (std::size_t i = 0; i < movedBodies.size(); ++i) {
+        RigidBody::Body& b = *movedBodies[i];
+        b.poseMarked = false;
+        b.watch->transform.rearm();
+        syncBodyPose(b);
+        // A new scale gives its parts new sizes and reach: placed now, bounds and all.
+        if (b.carrier && b.transform.lossyScale() != b.carriedScale) placeCarried(b);
+    }
+    movedBodies.clear();
+}
+
 void PhysicsWorld::Impl::syncAll() {
+    if (inStep) retiredShapes.clear();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         fetchAhead(bodies, i);
         syncBodySettings(*bodies[i]);
         syncBodyPose(*bodies[i]);
     }
-    bodiesChecked = Transform::poseEpoch();
+    for (RigidBody::Body* b : movedBodies) {
+        b->poseMarked = false;
+        b->watch->transform.rearm();
+    }
+    movedBodies.clear();
+    syncCarriersDue();
     checkSettings();
     syncMoved(kAllLayers);
     flushBodyShapes();
@@ -238,13 +337,8 @@ void PhysicsWorld::Impl::syncForQuery(LayerMask mask) {
         syncedPass = pass;
         return;
     }
-    if (Transform::poseEpoch() != bodiesChecked) {
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            fetchAhead(bodies, i);
-            syncBodyPose(*bodies[i]);
-        }
-        bodiesChecked = Transform::poseEpoch();
-    }
+    syncMovedBodies();
+    syncCarriersDue();
     syncMoved(mask);
     flushBodyShapes();
     reregisterFlipped();

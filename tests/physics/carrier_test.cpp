@@ -1,0 +1,190 @@
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/physics/world_local.h"
+#include "tests/core/recorder.h"
+#include "tests/physics/physics_scene.h"
+
+namespace sl::test {
+namespace {
+
+// A figure on a kinematic body, built like the game's enemies: a model under the root, the
+// upper body on it, and an arm of two joints ending in a forearm, the one hit zone.
+struct Figure {
+    SceneObject* root;
+    SceneObject* model;
+    SceneObject* upper;
+    SceneObject* shoulder;
+    SceneObject* elbow;
+    SceneObject* forearm;
+};
+
+class Carriers : public PhysicsScene {
+protected:
+    Figure figure(Vec3 at) {
+        Figure f{};
+        f.root = &object("Figure", at);
+        auto& body = f.root->addComponent<RigidBody>();
+        body.isKinematic = true;
+        body.useGravity = false;
+        f.model = &engine.createObject("Model", f.root);
+        f.upper = &engine.createObject("Upper Body", f.model);
+        f.upper->transform().setLocalPosition({0, 0.9f, 0});
+        f.shoulder = &engine.createObject("Shoulder", f.upper);
+        f.shoulder->transform().setLocalPosition({0.3f, 0.55f, 0});
+        f.elbow = &engine.createObject("Elbow", f.shoulder);
+        f.elbow->transform().setLocalPosition({0, -0.3f, 0});
+        f.forearm = &engine.createObject("Forearm", f.elbow);
+        f.forearm->transform().setLocalPosition({0, -0.15f, 0});
+        f.forearm->transform().setLocalScale({0.12f, 0.3f, 0.12f});
+        f.forearm->addComponent<BoxCollider>();
+        f.forearm->setTag("Forearm");
+        return f;
+    }
+    // A ray from `from` that ends just past the point: what it meets first. It stops short
+    // of the body, so that it reaches the body only where the body's bounds reach out.
+    SceneObject* hitAt(Vec3 point, Vec3 from) {
+        RaycastHit hit;
+        if (!world().raycast(from, point - from, hit, distance(point, from) + 0.1f)) return nullptr;
+        return hit.object;
+    }
+    std::uint64_t& placed() { return world().impl().partsPlaced; }
+};
+
+struct Turn {
+    const char* label;
+    Quat shoulder, elbow, model, root;
+};
+
+// The parts are placed when a query reaches their body, not when they turn: wherever the
+// joints turn them, the next query meets them there and no longer where they were.
+TEST_F(Carriers, APartIsHitWhereverItsJointsTurnIt) {
+    const Turn turns[] = {
+        {"at rest", {}, {}, {}, {}},
+        {"arm forward", Quat::euler(-90, 0, 0), {}, {}, {}},
+        {"arm straight up", Quat::euler(180, 0, 0), {}, {}, {}},
+        {"elbow bent back", Quat::euler(30, 0, 0), Quat::euler(100, 0, 0), {}, {}},
+        {"fallen over", {}, {}, Quat::euler(90, 0, 0), {}},
+        {"fallen over, arm up", Quat::euler(180, 0, 0), {}, Quat::euler(90, 0, 0), {}},
+        {"turned round", Quat::euler(-90, 0, 0), {}, {}, Quat::euler(0, 137, 0)},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.label);
+        Figure f = figure({0, 0, 0});
+        frames(3);
+        const Vec3 before = f.forearm->transform().position();
+        ASSERT_EQ(hitAt(before, before + Vec3{0, 0, -3}), f.forearm);
+        // Only what the case turns: a turn of the body itself is a move the world hears of.
+        for (auto [o, q] : {std::pair{f.shoulder, t.shoulder}, std::pair{f.elbow, t.elbow},
+                            std::pair{f.model, t.model}, std::pair{f.root, t.root}}) {
+            if (q != Quat{}) o->transform().setLocalRotation(q);
+        }
+        const Vec3 now = f.forearm->transform().position();
+        // Along the line of the body's sides, so that the ray cannot meet it from another side.
+        const Vec3 side = Vec3{now.x, 0, now.z}.sqrLength() > 0.01f
+                              ? Vec3{now.x, 0, now.z}.normalized()
+                              : Vec3{0, 0, -1};
+        EXPECT_EQ(hitAt(now, now + side * 3), f.forearm);
+        if (distance(now, before) > 0.3f) {
+            EXPECT_EQ(hitAt(before, before + Vec3{0, 0, -3}), nullptr);
+        }
+        engine.destroy(*f.root);
+        frames(1);
+    }
+}
+
+// Twenty figures wave their arms every frame: a ray that passes them by places no part, and
+// a ray into one places that one's and no other's. A ray a little wide of a figure does not
+// reach it: its bounds are about its anchors, not a sphere about its feet.
+TEST_F(Carriers, AFigureIsPlacedOnlyWhenSomethingReachesIt) {
+    std::vector<Figure> crowd;
+    for (int i = 0; i < 20; ++i)
+        crowd.push_back(figure({static_cast<float>(i) * 4, 0, 0}));
+    frames(3);
+    struct Look {
+        const char* label;
+        Vec3 from, to;
+        std::uint64_t placed;  // the most parts the ray may place
+        bool hits;
+    };
+    const Look looks[] = {
+        {"far above them all", {-5, 20, 0}, {90, 20, 0}, 0, false},
+        {"wide of figure 3", {12 + 1.8f, 1.2f, -5}, {12 + 1.8f, 1.2f, 5}, 0, false},
+        {"into figure 3's arm", {12.3f, 1.0f, -5}, {12.3f, 1.0f, 5}, 1, true},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.label);
+        for (std::size_t i = 0; i < crowd.size(); ++i) {
+            const float wave = std::sin(static_cast<float>(engine.clock().frameCount + i));
+            crowd[i].shoulder->transform().setLocalRotation(Quat::euler(5 * wave, 0, 0));
+        }
+        placed() = 0;
+        RaycastHit hit;
+        EXPECT_EQ(world().raycast(look.from, look.to - look.from, hit, 20), look.hits);
+        EXPECT_LE(placed(), look.placed);
+        frames(1);
+    }
+}
+
+// A part moved, not turned, far past what its bounds allowed is met by the very next query.
+TEST_F(Carriers, APartMovedFarIsMetByTheNextQuery) {
+    Figure f = figure({0, 0, 0});
+    frames(3);
+    f.forearm->transform().setLocalPosition({0, -0.15f, 6});
+    const Vec3 now = f.forearm->transform().position();
+    EXPECT_EQ(hitAt(now, now + Vec3{3, 0, 0}), f.forearm);
+}
+
+// A ball dropped onto an arm that turned out since anything last looked lands on it: the
+// step places the parts before their contacts.
+TEST_F(Carriers, ABallLandsOnAnArmThatTurnedUnseen) {
+    floor();
+    Figure f = figure({0, 0, 0});
+    frames(3);
+    f.shoulder->transform().setLocalRotation(Quat::euler(0, 0, 90));  // out to the side
+    const Vec3 arm = f.forearm->transform().position();
+    ASSERT_GT(arm.x, 0.6f);
+    SceneObject& ball = object("Ball", arm + Vec3{0, 1, 0});
+    ball.addComponent<SphereCollider>(0.1f);
+    ball.addComponent<RigidBody>();
+    frames(60);
+    EXPECT_GT(ball.transform().position().y, arm.y);
+}
+
+// A trigger volume hears of a part that turned into it, with no query between.
+TEST_F(Carriers, ATriggerHearsOfAPartThatTurnedIntoIt) {
+    Figure f = figure({0, 0, 0});
+    const Quat forward = Quat::euler(-90, 0, 0);
+    f.shoulder->transform().setLocalRotation(forward);
+    const Vec3 reached = f.forearm->transform().position();
+    f.shoulder->transform().setLocalRotation({});
+    SceneObject& zone = object("Zone", reached);
+    zone.addComponent<BoxCollider>(Vec3{0.5f, 0.5f, 0.5f}).isTrigger = true;
+    zone.addComponent<Recorder>(journal, "zone");
+    frames(3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "zone:enter Forearm"), 0);
+    f.shoulder->transform().setLocalRotation(forward);
+    frames(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "zone:enter Forearm"), 1);
+}
+
+// A carrier made dynamic has its parts where its joints put them, turned unseen, and from
+// then on they are watched like any body's: each turn is met by the next query.
+TEST_F(Carriers, ACarrierMadeDynamicHasItsPartsWhereTheJointsPutThem) {
+    Figure f = figure({0, 0, 0});
+    frames(3);
+    f.shoulder->transform().setLocalRotation(Quat::euler(-90, 0, 0));
+    auto& body = *f.root->getComponent<RigidBody>();
+    body.isKinematic = false;
+    body.useGravity = false;
+    frames(1);
+    for (const Quat turn : {Quat::euler(-90, 0, 0), Quat::euler(180, 0, 0), Quat::euler(0, 0, 0)}) {
+        f.shoulder->transform().setLocalRotation(turn);
+        const Vec3 now = f.forearm->transform().position();
+        EXPECT_EQ(hitAt(now, now + Vec3{3, 0, 0}), f.forearm);
+    }
+}
+
+}  // namespace
+}  // namespace sl::test
