@@ -35,8 +35,8 @@ bool validLayer(int layer) {
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    // The commonest pair in a crowd: two body parts of standing or walking enemies.
-    if (a->m_collisionFilterGroup & b->m_collisionFilterGroup & kSolidAlone) return false;
+    // The commonest pair in a crowd: two standing or walking enemies, or one and a wall.
+    if (a->m_collisionFilterGroup & b->m_collisionFilterGroup & kUnmoved) return false;
     const WorldEntry* ea = entryOf(static_cast<btCollisionObject*>(a->m_clientObject));
     const WorldEntry* eb = entryOf(static_cast<btCollisionObject*>(b->m_clientObject));
     if (!ea || !eb) return true;

@@ -276,9 +276,13 @@ struct RigidBody::Body final : WorldEntry {
 // Which pairs the broadphase keeps: the layer matrix, no trigger with a trigger, and no pair
 // of two bodies that never move each other (static or kinematic).
 struct PairFilter final : btOverlapFilterCallback {
-    // On the proxy of every solid collider on its own (no body, not a trigger), beside
-    // Bullet's default group: two of them never pair, told without leaving the proxies.
-    static constexpr int kSolidAlone = 1 << 10;
+    // On the proxy of every solid collider on its own (no body, not a trigger) and of every
+    // kinematic body, beside Bullet's default group: two of them never pair, told without
+    // leaving the proxies (a crowd of carriers standing close).
+    static constexpr int kUnmoved = 1 << 10;
+    static int groupOf(bool unmoved) {
+        return btBroadphaseProxy::DefaultFilter | (unmoved ? kUnmoved : 0);
+    }
     explicit PairFilter(const PhysicsWorld::Impl& w) : world(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     const PhysicsWorld::Impl& world;

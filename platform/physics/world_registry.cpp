@@ -196,7 +196,7 @@ void PhysicsWorld::Impl::placeAlone(Collider::Body& b) {
     if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
     object->setUserPointer(static_cast<WorldEntry*>(&b));
-    const int group = btBroadphaseProxy::DefaultFilter | (b.trigger ? 0 : PairFilter::kSolidAlone);
+    const int group = PairFilter::groupOf(!b.trigger);
     world.addCollisionObject(object.get(), group, btBroadphaseProxy::AllFilter);
     // A static collider sleeps: Bullet skips its bounds until a sync finds it moved.
     object->setActivationState(ISLAND_SLEEPING);
@@ -511,7 +511,8 @@ void PhysicsWorld::Impl::applyKind(RigidBody::Body& b, bool kinematic) {
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0);
     }
-    if (inWorld) world.addRigidBody(&body);
+    if (inWorld)
+        world.addRigidBody(&body, PairFilter::groupOf(kinematic), btBroadphaseProxy::AllFilter);
     b.movedAt = moveStamp();
 }
 
@@ -562,7 +563,8 @@ void PhysicsWorld::Impl::addBody(RigidBody& rb) {
         detach(*cb);
         attach(*cb, b);
     }
-    world.addRigidBody(b.body.get());
+    world.addRigidBody(b.body.get(), PairFilter::groupOf(b.kinematic),
+                       btBroadphaseProxy::AllFilter);
     if (b.kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
     Vec3& v = restingVelocity(rb);
     if (!b.kinematic && v != Vec3::zero()) b.body->setLinearVelocity(toBt(v));
