@@ -391,6 +391,7 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
 
     std::vector<Collider::Body*> colliders;  // every registered collider, any order
+    std::vector<std::uint8_t> carried;       // by collider slot: on a carrier
     std::vector<Collider::Body*> triggers;   // registered triggers, by registration order
     // The colliders whose transforms or settings changed since their sync.
     MovedMarks moved;

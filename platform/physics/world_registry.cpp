@@ -217,6 +217,7 @@ void PhysicsWorld::Impl::attach(Collider::Body& b, RigidBody::Body& owner) {
     b.childIndex = static_cast<int>(owner.children.size());
     owner.children.push_back(&b);
     owner.rayLayers |= layerBit(b.layer);
+    carried[b.slot] = owner.carrier;
     if (owner.carrier) {
         markCarrierDue(owner);
     } else {
@@ -294,6 +295,7 @@ void PhysicsWorld::Impl::fitCarrierBounds(RigidBody::Body& b) {
 
 void PhysicsWorld::Impl::detach(Collider::Body& b) {
     unwatch(b);
+    carried[b.slot] = 0;
     if (b.alone) {
         world.removeCollisionObject(b.alone.get());
         b.alone.reset();
@@ -342,6 +344,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     b.rayLayers = layerBit(b.layer);
     b.slot = colliders.size();
     colliders.push_back(&b);
+    carried.push_back(0);
     moved.reserve(colliders.size());
     if (b.trigger) {
         b.host = Ref<RigidBody>(nearestRigidBody(c));
@@ -362,8 +365,10 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     moved.take(b.slot, b.layer);
     const bool lastMoved = moved.take(last.slot, last.layer);
     colliders[b.slot] = &last;
+    carried[b.slot] = carried[last.slot];
     last.slot = b.slot;
     colliders.pop_back();
+    carried.pop_back();
     if (lastMoved && &last != &b) markMoved(last);
     slot.reset();
 }
@@ -522,6 +527,8 @@ void PhysicsWorld::Impl::setCarrier(RigidBody::Body& b, bool carrier) {
     if (b.carrier == carrier) return;
     b.carrier = carrier;
     b.compound.carrier = carrier;
+    for (Collider::Body* child : b.children)
+        carried[child->slot] = carrier;
     if (carrier) {
         for (Collider::Body* child : b.children)
             unwatch(*child);

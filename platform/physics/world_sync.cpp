@@ -195,9 +195,9 @@ void PhysicsWorld::Impl::flushBodyShapes() {
 
 void PhysicsWorld::Impl::checkSettings() {
     for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (carried[i]) continue;  // looked at when its carrier is reached
         fetchAhead(colliders, i);
         const Collider::Body& b = *colliders[i];
-        if (b.owner && b.owner->carrier) continue;  // looked at when its carrier is reached
         const Collider& c = b.collider;
         if (c.isTrigger != b.trigger || c.center != b.center || b.object.layer() != b.layer ||
             c.shape() != b.shapeKey) {
@@ -309,17 +309,15 @@ void PhysicsWorld::Impl::syncMovedBodies() {
 }
 
 void PhysicsWorld::Impl::syncAll() {
-    if (inStep) retiredShapes.clear();
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        fetchAhead(bodies, i);
-        syncBodySettings(*bodies[i]);
-        syncBodyPose(*bodies[i]);
+    if (inStep) {
+        retiredShapes.clear();
+        // Settings matter to the step: every body's are read.
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            fetchAhead(bodies, i);
+            syncBodySettings(*bodies[i]);
+        }
     }
-    for (RigidBody::Body* b : movedBodies) {
-        b->poseMarked = false;
-        b->watch->transform.rearm();
-    }
-    movedBodies.clear();
+    syncMovedBodies();
     syncCarriersDue();
     checkSettings();
     syncMoved(kAllLayers);
