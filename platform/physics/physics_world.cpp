@@ -9,22 +9,25 @@
 namespace sl {
 namespace {
 
-void placeIfCarrier(const btCollisionObject& o) {
+// A carrier's parts are placed before anything touches them. A carrier sleeps in Bullet:
+// one that moved in this step wakes what it meets, so that it pushes a body come to rest.
+void placeIfCarrier(btCollisionObject& o, btCollisionObject& other) {
     WorldEntry* e = entryOf(&o);
     if (!e || !e->carrier) return;
     auto& carrier = static_cast<RigidBody::Body&>(*e);
     carrier.world.placeCarried(carrier);
+    if (carrier.movedAt >= carrier.world.step && !other.isStaticOrKinematicObject())
+        other.activate();
 }
 
-// Pairs with a trigger are left to the trigger reports: no contact manifolds for them. A
-// carrier's parts are placed before anything touches them.
+// Pairs with a trigger are left to the trigger reports: no contact manifolds for them.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!a->hasContactResponse() || !b->hasContactResponse()) return;
-    placeIfCarrier(*a);
-    placeIfCarrier(*b);
+    placeIfCarrier(*a, *b);
+    placeIfCarrier(*b, *a);
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

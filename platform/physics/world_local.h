@@ -85,7 +85,8 @@ struct CarrierShape final : btCompoundShape {
         aabbMin = aabbMax = t.getOrigin();
         for (const Bound& b : bounds) {
             const btVector3 c = t * b.centre;
-            const btVector3 r(b.radius, b.radius, b.radius);
+            const btScalar radius = b.radius + kDrift;
+            const btVector3 r(radius, radius, radius);
             aabbMin.setMin(c - r);
             aabbMax.setMax(c + r);
         }
@@ -98,8 +99,21 @@ struct CarrierShape final : btCompoundShape {
         m_children[index].m_childMargin = shape->getMargin();
         ++m_updateRevision;
     }
+    // Whether the body has gone so far from where its bounds were last handed to the
+    // broadphase that they may no longer hold it.
+    bool driftedFrom(const btTransform& now) const {
+        for (const Bound& b : bounds) {
+            if ((now * b.centre - boundedAt * b.centre).length2() > kDrift * kDrift) return true;
+        }
+        return (now.getOrigin() - boundedAt.getOrigin()).length2() > kDrift * kDrift;
+    }
+
+    // Room in the bounds for the body to move before the broadphase hears of it again: a
+    // walking crowd moves its proxies every few steps, not at every one.
+    static constexpr btScalar kDrift = 0.3f;
     bool carrier = false;  // else the exact bounds of the parts (a dynamic body)
     std::vector<Bound> bounds;
+    btTransform boundedAt = btTransform::getIdentity();  // where they last were
 };
 
 // The transforms a carrier's bounds are made from: a move of one (past a small allowance),
@@ -309,6 +323,8 @@ struct PhysicsWorld::Impl {
     void detach(Collider::Body& b);
     void rebuildShape(Collider::Body& b);
     void bodyShapeChanged(RigidBody::Body& b);
+    // The body's bounds to the broadphase from where it is now.
+    void updateBounds(RigidBody::Body& b);
     void applyMass(RigidBody::Body& b);
     void applySettings(RigidBody::Body& b, bool first);
     void applyKind(RigidBody::Body& b, bool kinematic);

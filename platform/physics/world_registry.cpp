@@ -427,8 +427,14 @@ Collider* RigidBody::Body::colliderAt(int childIndex) const {
 // Mass, inertia and bounds follow the compound shape.
 void PhysicsWorld::Impl::bodyShapeChanged(RigidBody::Body& b) {
     if (!b.kinematic) applyMass(b);
-    if (b.body->getBroadphaseHandle()) world.updateSingleAabb(b.body.get());
+    updateBounds(b);
     b.movedAt = moveStamp();
+}
+
+void PhysicsWorld::Impl::updateBounds(RigidBody::Body& b) {
+    if (!b.body->getBroadphaseHandle()) return;
+    world.updateSingleAabb(b.body.get());
+    b.compound.boundedAt = b.body->getWorldTransform();
 }
 
 void PhysicsWorld::Impl::applyMass(RigidBody::Body& b) {
@@ -509,7 +515,8 @@ void PhysicsWorld::Impl::applyKind(RigidBody::Body& b, bool kinematic) {
     body.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
     applyMass(b);
     if (kinematic) {
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        // Asleep like a static collider: Bullet neither moves nor bounds it, the syncs do.
+        body.forceActivationState(ISLAND_SLEEPING);
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
     } else {
@@ -572,7 +579,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& rb) {
     }
     world.addRigidBody(b.body.get(), PairFilter::groupOf(b.kinematic),
                        btBroadphaseProxy::AllFilter);
-    if (b.kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
+    if (b.kinematic) b.body->forceActivationState(ISLAND_SLEEPING);
     Vec3& v = restingVelocity(rb);
     if (!b.kinematic && v != Vec3::zero()) b.body->setLinearVelocity(toBt(v));
     v = Vec3::zero();

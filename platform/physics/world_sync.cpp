@@ -167,7 +167,7 @@ bool PhysicsWorld::Impl::syncBodyPose(RigidBody::Body& b) {
         b.body->setInterpolationWorldTransform(placed);
         b.body->activate(true);
     }
-    world.updateSingleAabb(b.body.get());
+    if (!b.carrier || b.compound.driftedFrom(placed)) updateBounds(b);
     b.movedAt = moveStamp();
     return true;
 }

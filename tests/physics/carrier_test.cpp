@@ -100,7 +100,7 @@ TEST_F(Carriers, APartIsHitWhereverItsJointsTurnIt) {
 TEST_F(Carriers, AFigureIsPlacedOnlyWhenSomethingReachesIt) {
     std::vector<Figure> crowd;
     for (int i = 0; i < 20; ++i)
-        crowd.push_back(figure({static_cast<float>(i) * 4, 0, 0}));
+        crowd.push_back(figure({static_cast<float>(i) * 6, 0, 0}));
     frames(3);
     struct Look {
         const char* label;
@@ -109,9 +109,9 @@ TEST_F(Carriers, AFigureIsPlacedOnlyWhenSomethingReachesIt) {
         bool hits;
     };
     const Look looks[] = {
-        {"far above them all", {-5, 20, 0}, {90, 20, 0}, 0, false},
-        {"wide of figure 3", {12 + 1.8f, 1.2f, -5}, {12 + 1.8f, 1.2f, 5}, 0, false},
-        {"into figure 3's arm", {12.3f, 1.0f, -5}, {12.3f, 1.0f, 5}, 1, true},
+        {"far above them all", {-5, 20, 0}, {130, 20, 0}, 0, false},
+        {"wide of figure 3", {18 + 2.5f, 1.2f, -5}, {18 + 2.5f, 1.2f, 5}, 0, false},
+        {"into figure 3's arm", {18.3f, 1.0f, -5}, {18.3f, 1.0f, 5}, 1, true},
     };
     for (const Look& look : looks) {
         SCOPED_TRACE(look.label);
