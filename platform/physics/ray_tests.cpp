@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -145,8 +146,8 @@ btScalar entryInto(const btVector3& from, const btVector3& delta, const btVector
 class ExactRayWalk final : public btBroadphaseRayCallback {
 public:
     ExactRayWalk(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                 btCollisionWorld::RayResultCallback& result, bool nearestOnly)
-        : world_(world), result_(result), from_(from), to_(to), nearestOnly_(nearestOnly) {
+                 btCollisionWorld::RayResultCallback& result)
+        : world_(world), result_(result), from_(from), to_(to) {
         btVector3 direction = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] =
@@ -158,24 +159,45 @@ public:
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (result_.m_closestHitFraction == btScalar(0)) return false;
-        if (nearestOnly_) {
-            // Gathered first and met nearest first: whatever starts past the nearest hit so far
-            // is never placed or tested (a crowd along a long ray).
-            const btScalar entry =
-                entryInto(from_, to_ - from_, proxy->m_aabbMin, proxy->m_aabbMax);
-            if (entry <= 1) ahead_.push_back({entry, proxy});
-            return true;
-        }
         return visit(proxy);
     }
 
-    // The nearest-only walk's gathered objects, nearest entry first.
-    void visitAhead() {
-        std::stable_sort(ahead_.begin(), ahead_.end(),
-                         [](const Ahead& a, const Ahead& b) { return a.entry < b.entry; });
-        for (const Ahead& a : ahead_) {
-            if (a.entry >= result_.m_closestHitFraction) break;
-            visit(a.proxy);
+    // The broadphase's trees opened nearest box first, for the nearest hit only: the walk
+    // stops at the first box that begins past the nearest hit so far, so a ray into a crowd
+    // neither walks nor places what stands behind the first one it meets.
+    void walkNearestFirst(const btDbvtBroadphase& broadphase) {
+        struct Open {
+            btScalar entry;
+            const btDbvtNode* node;
+            bool operator>(const Open& o) const { return entry > o.entry; }
+        };
+        std::vector<Open> open;
+        const btVector3 delta = to_ - from_;
+        auto push = [&](const btDbvtNode* node) {
+            if (!node) return;
+            const btScalar entry =
+                entryInto(from_, delta, node->volume.Mins(), node->volume.Maxs());
+            if (entry > 1 || entry >= result_.m_closestHitFraction) return;
+            open.push_back({entry, node});
+            std::push_heap(open.begin(), open.end(), std::greater<>());
+        };
+        push(broadphase.m_sets[0].m_root);
+        push(broadphase.m_sets[1].m_root);
+        while (!open.empty()) {
+            std::pop_heap(open.begin(), open.end(), std::greater<>());
+            const Open next = open.back();
+            open.pop_back();
+            if (next.entry >= result_.m_closestHitFraction) break;
+            if (next.node->isinternal()) {
+                push(next.node->childs[0]);
+                push(next.node->childs[1]);
+                continue;
+            }
+            // A leaf's box is grown for moves to come: the object's own bounds decide.
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(next.node->data);
+            if (entryInto(from_, delta, proxy->m_aabbMin, proxy->m_aabbMax) <
+                result_.m_closestHitFraction)
+                visit(proxy);
         }
     }
 
@@ -242,25 +264,22 @@ private:
         }
     }
 
-    struct Ahead {
-        btScalar entry;
-        const btBroadphaseProxy* proxy;
-    };
-
     btCollisionWorld& world_;
     btCollisionWorld::RayResultCallback& result_;
     btVector3 from_, to_;
-    bool nearestOnly_;
-    std::vector<Ahead> ahead_;
 };
 
 }  // namespace
 
 void rayTestExact(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                   btCollisionWorld::RayResultCallback& result, bool nearestOnly) {
-    ExactRayWalk walk(world, from, to, result, nearestOnly);
+    ExactRayWalk walk(world, from, to, result);
+    if (const auto* trees = dynamic_cast<const btDbvtBroadphase*>(world.getBroadphase());
+        trees && nearestOnly) {
+        walk.walkNearestFirst(*trees);
+        return;
+    }
     world.getBroadphase()->rayTest(from, to, walk);
-    if (nearestOnly) walk.visitAhead();
 }
 
 }  // namespace sl

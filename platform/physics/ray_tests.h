@@ -21,8 +21,8 @@ bool rayCapsule(const btVector3& from, const btVector3& delta, btScalar radius, 
 
 // Walks the broadphase along a ray like btCollisionWorld::rayTest, in the same order, and
 // tests boxes, spheres and capsules exactly; other shapes (a body's compound) go to Bullet.
-// A nearest-only walk meets the objects by where the ray enters their bounds instead, and
-// stops at the first that starts past the nearest hit.
+// A nearest-only walk opens the broadphase's boxes nearest first instead, and stops at the
+// first that begins past the nearest hit.
 void rayTestExact(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                   btCollisionWorld::RayResultCallback& result, bool nearestOnly = false);
 

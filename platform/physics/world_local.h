@@ -220,6 +220,7 @@ struct Collider::Body final : WorldEntry {
     Pose pose;
     std::uint64_t poseEpoch = 0;  // when `pose` was last found right
     Vec3 ownerScale;              // attached: the body object's world scale in `pose`
+    int link = -1;                // on a carrier: its transform among the carrier's links
     std::unique_ptr<btCollisionShape> shape;
 
     // On its own (every trigger, every static collider): its collision object, a ghost for
@@ -272,7 +273,16 @@ struct RigidBody::Body final : WorldEntry {
     bool poseMarked = false;       // in the world's list of bodies whose transform changed
     bool carrierDue = false;       // in the world's list of carriers due a full sync
     std::uint64_t partsEpoch = 0;  // a carrier: when its parts were last placed
-    Vec3 carriedScale;             // a carrier: its world scale when they were
+    // A carrier: every transform between it and its parts, each after its parent, with its
+    // pose relative to the body as last placed.
+    struct Link {
+        const Transform* transform;
+        int parent;  // -1: the body's own child
+        Pose pose;
+        bool moved = true;
+    };
+    std::vector<Link> links;
+    Vec3 carriedScale;  // a carrier: its world scale when they were
     ColliderWatch* watch = nullptr;
     CarrierWatch carried;  // a carrier: what its bounds are made from
 
@@ -359,6 +369,8 @@ struct PhysicsWorld::Impl {
     void placeCarried(RigidBody::Body& b);
     // The bounds of a carrier from where its anchors are and how far its parts reach.
     void fitCarrierBounds(RigidBody::Body& b);
+    int linkWay(RigidBody::Body& b, const std::vector<Transform*>& way);
+    void placeLinks(RigidBody::Body& b, std::uint64_t seen);
     void markCarrierDue(RigidBody::Body& b) {
         if (b.carrierDue) return;
         b.carrierDue = true;

@@ -259,6 +259,22 @@ void CarrierWatch::localChanged(Transform& t, std::uint32_t tag, LocalChange cha
     body->world.markCarrierDue(*body);
 }
 
+// The links of a part's way up (the part first), each after its parent; the part's own.
+int PhysicsWorld::Impl::linkWay(RigidBody::Body& b, const std::vector<Transform*>& way) {
+    int parent = -1;
+    for (auto t = way.rbegin(); t != way.rend(); ++t) {
+        auto known =
+            std::find_if(b.links.begin(), b.links.end(),
+                         [&](const RigidBody::Body::Link& l) { return l.transform == *t; });
+        if (known == b.links.end()) {
+            b.links.push_back({*t, parent, {}});
+            known = b.links.end() - 1;
+        }
+        parent = static_cast<int>(known - b.links.begin());
+    }
+    return parent;
+}
+
 // Each part's sphere: about its anchor, as far as the part can reach from there. A point
 // `extent` from a transform's origin is, in its parent's space, at most the transform's offset
 // plus that distance scaled; summed up the way, that holds whatever the joints turn to.
@@ -266,12 +282,15 @@ void PhysicsWorld::Impl::fitCarrierBounds(RigidBody::Body& b) {
     b.carried.release();
     std::vector<CarrierShape::Bound>& bounds = b.compound.bounds;
     bounds.clear();
+    b.links.clear();
+    b.partsEpoch = 0;  // every part placed again, from links made afresh
     std::vector<Transform*> way;
-    for (const Collider::Body* part : b.children) {
+    for (Collider::Body* part : b.children) {
         way.clear();
         for (Transform* t = &part->transform; t && t != &b.transform; t = t->parent())
             way.push_back(t);
         const std::size_t depth = way.size();
+        part->link = linkWay(b, way);
         const Transform& anchor = depth == 0 ? b.transform : depth == 1 ? *way[0] : *way[depth - 2];
         float reach = 0;
         relativePose(part->transform, anchor, shapeExtent(part->shapeKey, part->center), &reach);

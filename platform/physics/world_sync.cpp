@@ -216,10 +216,30 @@ void PhysicsWorld::Impl::syncMoved(LayerMask mask) {
     });
 }
 
+// From the body down, each transform once (not once for every part below it), and only those
+// that or whose parent changed since `seen` (0: all).
+void PhysicsWorld::Impl::placeLinks(RigidBody::Body& b, std::uint64_t seen) {
+    for (RigidBody::Body::Link& l : b.links) {
+        const Transform& t = *l.transform;
+        l.moved = seen == 0 || t.version() > seen || (l.parent >= 0 && b.links[l.parent].moved);
+        if (!l.moved) continue;
+        if (l.parent < 0) {
+            l.pose = {t.localPosition(), t.localRotation(), t.localScale()};
+            continue;
+        }
+        const Pose& up = b.links[l.parent].pose;
+        l.pose = {up.position + up.rotation * scale(up.scale, t.localPosition()),
+                  up.rotation * t.localRotation(), scale(up.scale, t.localScale())};
+    }
+}
+
 void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
     const std::uint64_t now = Transform::poseEpoch();
-    if (b.partsEpoch == now) return;  // nothing anywhere changed since they were placed
+    if (b.partsEpoch == now) return;        // nothing anywhere changed since they were placed
+    if (b.carrierDue) fitCarrierBounds(b);  // links made from the hierarchy as it is now
+    const std::uint64_t seen = b.partsEpoch;
     b.partsEpoch = now;
+    placeLinks(b, seen);
     const Transform& bodyObject = b.transform;
     const Vec3 ownerScale = bodyObject.lossyScale();
     b.carriedScale = ownerScale;
@@ -238,12 +258,15 @@ void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
             relayered = true;
         }
         const ColliderShape key = c.shape();
+        const RigidBody::Body::Link* link = part->link < 0 ? nullptr : &b.links[part->link];
         if (key == part->shapeKey && ownerScale == part->ownerScale && c.center == part->center &&
-            !changedSince(part->transform, part->poseEpoch, &bodyObject)) {
+            (!link || !link->moved)) {
             part->poseEpoch = now;
             continue;
         }
-        const Pose pose = relativePose(part->transform, bodyObject);
+        const Pose relative = link ? link->pose : Pose{};
+        const Pose pose{scale(ownerScale, relative.position), relative.rotation.normalized(),
+                        scale(ownerScale, relative.scale)};
         if (!pose.finite()) {
             logOnce(part->reportedBadPose,
                     "physics: " + c.object().path() +
