@@ -21,11 +21,14 @@ void EnemyRoster::remove(EnemyAI& ai) {
     gridFrame_ = -1;
 }
 
-bool EnemyRoster::mixedTeams() const {
-    for (EnemyAI* ai : members_) {
-        if (ai->team != members_.front()->team) return true;
-    }
-    return false;
+bool EnemyRoster::mixedTeams() {
+    refresh();
+    return mixed_;
+}
+
+float EnemyRoster::widestRadius() {
+    refresh();
+    return widest_;
 }
 
 bool EnemyRoster::takeSightCheck() {
@@ -55,18 +58,54 @@ void EnemyRoster::refresh() {
     const std::int64_t frame = engine_.clock().frameCount;
     if (frame == gridFrame_) return;
     gridFrame_ = frame;
-    cells_.clear();
+    entries_.clear();
+    mixed_ = false;
+    widest_ = 0;
     for (EnemyAI* ai : members_) {
         const Vec3 f = ai->feet();
-        const int x = static_cast<int>(std::floor(f.x / kCell));
-        const int z = static_cast<int>(std::floor(f.z / kCell));
-        cells_.push_back({cellKey(x, z), ai});
+        entries_.push_back({cellKey(cellOf(f.x), cellOf(f.z)), f, ai,
+                            static_cast<std::uint32_t>(entries_.size())});
+        mixed_ = mixed_ || ai->team != members_.front()->team;
+        widest_ = std::max(widest_, ai->radius);
     }
-    std::sort(cells_.begin(), cells_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    cellFeet_.clear();
-    for (auto& [key, ai] : cells_)
-        cellFeet_.push_back(ai->feet());
+    // Within a cell the members keep the roster's order, so a frame's answers are the same on
+    // every run.
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return a.key < b.key || (a.key == b.key && a.order < b.order);
+    });
+    std::size_t size = 16;
+    while (size < entries_.size() * 2)
+        size *= 2;
+    slots_.assign(size, Slot{kNoCell, 0, 0});
+    slotMask_ = size - 1;
+    for (std::size_t i = 0; i < entries_.size();) {
+        std::size_t end = i + 1;
+        while (end < entries_.size() && entries_[end].key == entries_[i].key)
+            ++end;
+        std::size_t s = slotOf(entries_[i].key);
+        while (slots_[s].key != kNoCell)
+            s = (s + 1) & slotMask_;
+        slots_[s] = {entries_[i].key, static_cast<std::uint32_t>(i),
+                     static_cast<std::uint32_t>(end)};
+        i = end;
+    }
+}
+
+std::size_t EnemyRoster::slotOf(std::int64_t key) const {
+    // Fibonacci hashing: neighbouring cells land far apart in the table.
+    const auto h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32) & slotMask_;
+}
+
+std::pair<const EnemyRoster::Entry*, const EnemyRoster::Entry*> EnemyRoster::cell(int x,
+                                                                                  int z) const {
+    if (entries_.empty()) return {nullptr, nullptr};
+    const std::int64_t key = cellKey(x, z);
+    for (std::size_t s = slotOf(key);; s = (s + 1) & slotMask_) {
+        const Slot& slot = slots_[s];
+        if (slot.key == kNoCell) return {nullptr, nullptr};
+        if (slot.key == key) return {entries_.data() + slot.begin, entries_.data() + slot.end};
+    }
 }
 
 void EnemyRoster::sceneReplaced() {
