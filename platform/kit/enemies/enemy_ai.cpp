@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "platform/core/engine.h"
 #include "platform/kit/enemies/enemy_roster.h"
@@ -67,6 +66,7 @@ Transform* EnemyAI::playerBody() const {
 // --- lifecycle -------------------------------------------------------------------------------
 
 void EnemyAI::created() {
+    serial_ = EnemyRoster::of(engine()).takeSerial();
     lastVisiblePosition = feet();
     searchPoint_ = feet();
     // The first looks of a crowd spawned together are spread over the interval.
@@ -512,8 +512,8 @@ Vec3 EnemyAI::separation() const {
         const float d = std::sqrt(nearest[i].d2);
         if (d < 1e-3f) {
             // Exactly on top of each other: part by creation order, as hard as bodies part.
-            push += std::less<const EnemyAI*>()(this, nearest[i].ai) ? Vec3{kPartPush, 0, 0}
-                                                                     : Vec3{-kPartPush, 0, 0};
+            push +=
+                serial_ < nearest[i].ai->serial_ ? Vec3{kPartPush, 0, 0} : Vec3{-kPartPush, 0, 0};
             continue;
         }
         push += flat(me - nearest[i].feet) * ((keep - std::min(d, keep)) / keep * kPartPush / d);

@@ -161,6 +161,7 @@ private:
     int anim_ = kAnimIdle;
     unsigned steps_ = 0;
     Steps stepsTaken_;
+    std::uint64_t serial_ = 0;  // creation order, the same on every run
 };
 
 }  // namespace sl

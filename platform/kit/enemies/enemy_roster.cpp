@@ -58,36 +58,43 @@ void EnemyRoster::refresh() {
     const std::int64_t frame = engine_.clock().frameCount;
     if (frame == gridFrame_) return;
     gridFrame_ = frame;
-    entries_.clear();
     mixed_ = false;
     widest_ = 0;
-    for (EnemyAI* ai : members_) {
+    const std::size_t n = members_.size();
+    std::size_t size = 16;
+    while (size < n * 2)
+        size *= 2;
+    slots_.assign(size, Slot{kNoCell, kUnplaced, 0});
+    slotMask_ = size - 1;
+    feet_.resize(n);
+    memberSlot_.resize(n);
+    // Count the members of each cell...
+    for (std::size_t i = 0; i < n; ++i) {
+        EnemyAI* ai = members_[i];
         const Vec3 f = ai->feet();
-        entries_.push_back({cellKey(cellOf(f.x), cellOf(f.z)), f, ai,
-                            static_cast<std::uint32_t>(entries_.size())});
+        const std::int64_t key = cellKey(cellOf(f.x), cellOf(f.z));
+        std::size_t s = slotOf(key);
+        while (slots_[s].key != kNoCell && slots_[s].key != key)
+            s = (s + 1) & slotMask_;
+        slots_[s].key = key;
+        ++slots_[s].end;
+        feet_[i] = f;
+        memberSlot_[i] = s;
         mixed_ = mixed_ || ai->team != members_.front()->team;
         widest_ = std::max(widest_, ai->radius);
     }
-    // Within a cell the members keep the roster's order, so a frame's answers are the same on
-    // every run.
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        return a.key < b.key || (a.key == b.key && a.order < b.order);
-    });
-    std::size_t size = 16;
-    while (size < entries_.size() * 2)
-        size *= 2;
-    slots_.assign(size, Slot{kNoCell, 0, 0});
-    slotMask_ = size - 1;
-    for (std::size_t i = 0; i < entries_.size();) {
-        std::size_t end = i + 1;
-        while (end < entries_.size() && entries_[end].key == entries_[i].key)
-            ++end;
-        std::size_t s = slotOf(entries_[i].key);
-        while (slots_[s].key != kNoCell)
-            s = (s + 1) & slotMask_;
-        slots_[s] = {entries_[i].key, static_cast<std::uint32_t>(i),
-                     static_cast<std::uint32_t>(end)};
-        i = end;
+    // ...then give each cell its run of entries, in the order the cells are first met, and fill
+    // it in the roster's order: the same answers on every run.
+    entries_.resize(n);
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Slot& slot = slots_[memberSlot_[i]];
+        if (slot.begin == kUnplaced) {
+            slot.begin = next;
+            next += slot.end;
+            slot.end = slot.begin;
+        }
+        entries_[slot.end++] = {slot.key, feet_[i], members_[i]};
     }
 }
 

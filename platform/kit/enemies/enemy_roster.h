@@ -35,6 +35,9 @@ public:
     // other as targets), as the teams were at the start of the frame.
     bool mixedTeams();
 
+    // A number for a new enemy, higher than the ones before: the order they were made in,
+    // the same on every run (addresses are not).
+    std::uint64_t takeSerial() { return ++serials_; }
     // Takes one sight check from this frame's budget; false when it is spent.
     bool takeSightCheck();
     // A gunshot or a blast: every enemy within `radius` comes to have a look.
@@ -58,7 +61,6 @@ private:
         std::int64_t key;
         Vec3 feet;
         EnemyAI* ai;
-        std::uint32_t order;  // in the roster
     };
     // The run of entries of one cell.
     struct Slot {
@@ -90,15 +92,19 @@ private:
     std::int64_t gridFrame_ = -1;
     std::int64_t budgetFrame_ = -1;
     int sightLeft_ = 0;
-    // Members sorted by grid cell, and an open-addressed table from a cell to its run, both
+    // Members in runs by grid cell, and an open-addressed table from a cell to its run, both
     // rebuilt once a frame.
     std::vector<Entry> entries_;
     std::vector<Slot> slots_;
+    std::vector<Vec3> feet_;               // scratch of the rebuild
+    std::vector<std::size_t> memberSlot_;  // scratch of the rebuild
     std::size_t slotMask_ = 0;
     bool mixed_ = false;
     float widest_ = 0;
+    std::uint64_t serials_ = 0;
     static constexpr float kCell = 2.0f;
     static constexpr std::int64_t kNoCell = INT64_MIN;
+    static constexpr std::uint32_t kUnplaced = UINT32_MAX;
 };
 
 template <class F>

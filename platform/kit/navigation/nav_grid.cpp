@@ -547,14 +547,27 @@ std::vector<Vec3> NavGrid::smooth(const std::vector<int>& cells, Vec3 from, Vec3
         points.push_back(centreOf(c));
     points.front() = from;
     points.back() = goal;
+    // From each anchor, the farthest point in sight is found by doubling the reach and then
+    // halving the gap: a long open run costs a few looks, not one per cell.
     std::vector<Vec3> out;
     std::size_t anchor = 0;
-    while (anchor + 1 < points.size()) {
-        std::size_t next = anchor + 1;
-        while (next + 1 < points.size() && lineWalkable(points[anchor], points[next + 1], radius))
-            ++next;
-        out.push_back(points[next]);
-        anchor = next;
+    const std::size_t last = points.size() - 1;
+    while (anchor < last) {
+        std::size_t good = anchor + 1, bad = last + 1;
+        for (std::size_t reach = 2; good < last; reach *= 2) {
+            const std::size_t probe = std::min(anchor + reach, last);
+            if (!lineWalkable(points[anchor], points[probe], radius)) {
+                bad = probe;
+                break;
+            }
+            good = probe;
+        }
+        while (bad - good > 1) {
+            const std::size_t mid = good + (bad - good) / 2;
+            (lineWalkable(points[anchor], points[mid], radius) ? good : bad) = mid;
+        }
+        out.push_back(points[good]);
+        anchor = good;
     }
     if (out.empty()) out.push_back(goal);
     for (Vec3& p : out)
