@@ -28,7 +28,7 @@ constexpr float kStandingPush = 1.2f;      // m/s of crowding that moves a stand
 constexpr float kPlayerRoom = 1.5f;        // nearer the player than this every step is swept
 constexpr int kCrowdingNeighbours = 6;     // the most neighbours that push an enemy aside
 constexpr float kPartPush = 2.5f;          // m/s of push between two bodies on one spot
-constexpr float kFrameWalk = 0.5f;         // metres an enemy may have moved since the roster's grid
+constexpr float kFrameWalk = 0.5f;         // metres walked since the roster's grid was built
 constexpr float kFaceSlack = 0.5f;         // degrees off the wanted heading not worth a turn
 
 Vec3 flat(Vec3 v) {

@@ -60,7 +60,7 @@ public:
     float gravity = 20.0f;
     LayerMask moveMask = kLevelMask | layerBit(kPlayerLayer);
     float repathDistance = 1.5f;  // the target moved this far from the path's end: plan again
-    // On the floor, clear of every cell the navigation grid baked an obstacle into and away
+    // On the floor, clear of the footprint of everything the navigation grid baked and away
     // from the player, a step needs no physics sweep (one in every few still gets one). Other
     // enemies are no obstacle to the legs: separation keeps them apart. Off: every step is a
     // capsule move.
