@@ -561,7 +561,9 @@ void EnemyAI::face(Vec3 direction, float dt) {
     const Vec3 d = flat(direction);
     if (d.sqrLength() < 1e-6f) return;
     const float wanted = std::atan2(d.x, d.z) * kRadToDeg;
-    const float yaw = transform().eulerAngles().y;
+    // The root only ever turns about the vertical: its heading is its yaw.
+    const Vec3 forward = transform().forward();
+    const float yaw = std::atan2(forward.x, forward.z) * kRadToDeg;
     float delta = wrapDegrees(wanted - yaw + 180.0f) - 180.0f;
     if (std::abs(delta) < kFaceSlack) return;  // a crowd's jostle does not turn every body
     const float step = turnSpeed * dt;
