@@ -91,6 +91,14 @@ TEST(EnemyRosterGrid, GivesTheNeighboursEveryEnemyWithinTheRadius) {
             std::sort(expected.begin(), expected.end());
             std::sort(found.begin(), found.end());
             ASSERT_EQ(found, expected) << "around (" << at.x << ", " << at.z << ")";
+            // Asked with the feet, the same ones, each with its own feet.
+            std::vector<const EnemyAI*> withFeet;
+            roster.forNeighbours(at, r, [&](EnemyAI& other, Vec3 feet) {
+                withFeet.push_back(&other);
+                EXPECT_EQ(feet, other.feet());
+            });
+            std::sort(withFeet.begin(), withFeet.end());
+            ASSERT_EQ(withFeet, expected);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/random.h"
 #include "platform/kit/enemies/simple_enemy_gun.h"
 #include "platform/kit/navigation/nav_baker.h"
 #include "platform/kit/navigation/nav_grid.h"
@@ -98,6 +99,71 @@ TEST_F(Navigation, APointFarOffTheGridOrNotANumberHasNoWayToIt) {
         EXPECT_FALSE(grid.lineWalkable(home, far, kRadius));
     }
     EXPECT_FALSE(grid.findPath({-5, 0, -5}, {5, 0, 5}, kRadius).empty());
+}
+
+// A body's step is clear exactly when it keeps its radius from every upright box that rises off
+// the floor below head height, kerbs included; a turned box or a round pillar, known by bounds
+// within each cell, is never touched when the step is called clear. What hangs above the head
+// or rolls about is no part of the grid.
+TEST_F(Navigation, AStepIsClearExactlyWhenTheBodyKeepsOffEveryFootprint) {
+    struct Piece {
+        Vec3 centre, size;
+        float yaw;
+        bool baked;  // counts for the grid
+    };
+    const Piece pieces[] = {
+        {{-4.3f, 1.5f, 2.2f}, {3.1f, 3, 0.45f}, 0, true},       // a wall, off the cell lines
+        {{3.05f, 0.12f, -2.6f}, {4.2f, 0.24f, 1.3f}, 0, true},  // a kerb
+        {{4.1f, 1.0f, 4.0f}, {2.5f, 2, 0.6f}, 40, true},        // turned
+        {{-3, 2.6f, -4}, {3, 0.4f, 3}, 0, false},               // above the head
+    };
+    floor();
+    for (const Piece& p : pieces)
+        block("Piece", p.centre, p.size).transform().setRotation(Quat::euler(0, p.yaw, 0));
+    SceneObject& crate = block("Loose crate", {0, 0.5f, 5}, {1, 1, 1});
+    crate.addComponent<RigidBody>();
+    NavGrid& grid = bake();
+
+    // The body's nearest approach to a piece's footprint along the step.
+    auto apart = [](Vec3 a, Vec3 b, const Piece& p) {
+        float nearest = 1e9f;
+        const Quat turn = Quat::euler(0, p.yaw, 0).inverse();
+        for (int i = 0; i <= 64; ++i) {
+            const Vec3 local = turn * (lerp(a, b, i / 64.0f) - Vec3{p.centre.x, 0, p.centre.z});
+            const float dx = std::max(std::abs(local.x) - p.size.x * 0.5f, 0.0f);
+            const float dz = std::max(std::abs(local.z) - p.size.z * 0.5f, 0.0f);
+            nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
+        }
+        return nearest;
+    };
+    Random random(5);
+    int clear = 0, near = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const Vec3 a{random.range(-7.0f, 7.0f), 0, random.range(-7.0f, 7.0f)};
+        const float heading = random.range(0.0f, 6.2832f);
+        const Vec3 b = a + Vec3{std::sin(heading), 0, std::cos(heading)} * random.range(0.0f, 0.2f);
+        float upright = 1e9f, turned = 1e9f;
+        for (const Piece& p : pieces) {
+            if (!p.baked) continue;
+            (p.yaw == 0 ? upright : turned) =
+                std::min(p.yaw == 0 ? upright : turned, apart(a, b, p));
+        }
+        const bool said = grid.bodyClear(a, b, kRadius);
+        SCOPED_TRACE("from (" + std::to_string(a.x) + ", " + std::to_string(a.z) + ") to (" +
+                     std::to_string(b.x) + ", " + std::to_string(b.z) + ")");
+        if (turned < kRadius) {
+            ASSERT_FALSE(said);
+        }
+        if (turned >= kRadius + 0.75f && std::abs(upright - kRadius) > 0.01f) {
+            ASSERT_EQ(said, upright >= kRadius);
+        }
+        clear += said;
+        near += said && std::min(upright, turned) < kRadius + 0.1f;
+    }
+    EXPECT_GT(clear, 1000);
+    EXPECT_GT(near, 50);  // steps brushing past a piece are taken too
+    EXPECT_FALSE(grid.bodyClear({0, 0, 0}, {20, 0, 0}, kRadius));  // off the grid
+    EXPECT_FALSE(grid.bodyClear({0, 0, 0}, {0, 0, 0.1f}, std::numeric_limits<float>::quiet_NaN()));
 }
 
 // The level's floor is the ground it is built on, whatever else reaches lower: a wide round

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "platform/core/engine.h"
 #include "platform/kit/enemies/enemy_roster.h"
@@ -22,10 +21,15 @@ constexpr float kAttackPose = 0.5f;      // seconds the attack animation shows
 constexpr float kFacingCone = 0.87f;     // cosine of the angle that counts as facing (30°)
 constexpr float kStuckCheck = 1.0f;      // seconds between two checks of progress
 constexpr float kStuckDistance = 0.25f;
-constexpr unsigned kSweepEvery = 60;   // on open ground, one step in this many is swept anyway
-constexpr float kOpenMargin = 0.36f;   // half a cell's diagonal: anywhere in the cell is open
-constexpr float kStandingPush = 1.2f;  // m/s of crowding that moves a standing enemy
-constexpr float kPlayerRoom = 1.5f;    // nearer the player than this every step is swept
+constexpr unsigned kSweepEvery = 60;       // on open ground, one step in this many is swept anyway
+constexpr float kOpenSkin = 0.02f;         // room kept from what the grid baked, on open ground
+constexpr float kLongestOpenStep = 0.25f;  // a longer step (a long frame) is swept
+constexpr float kStandingPush = 1.2f;      // m/s of crowding that moves a standing enemy
+constexpr float kPlayerRoom = 1.5f;        // nearer the player than this every step is swept
+constexpr int kCrowdingNeighbours = 6;     // the most neighbours that push an enemy aside
+constexpr float kPartPush = 2.5f;          // m/s of push between two bodies on one spot
+constexpr float kFrameWalk = 0.5f;         // metres walked since the roster's grid was built
+constexpr float kFaceSlack = 0.5f;         // degrees off the wanted heading not worth a turn
 
 Vec3 flat(Vec3 v) {
     return {v.x, 0, v.z};
@@ -62,6 +66,7 @@ Transform* EnemyAI::playerBody() const {
 // --- lifecycle -------------------------------------------------------------------------------
 
 void EnemyAI::created() {
+    serial_ = EnemyRoster::of(engine()).takeSerial();
     lastVisiblePosition = feet();
     searchPoint_ = feet();
     // The first looks of a crowd spawned together are spread over the interval.
@@ -376,21 +381,26 @@ void EnemyAI::act(float dt) {
 
 bool EnemyAI::lineOfFireClear() const {
     // A friend's body near the line to the target, widening with the shot's spread, holds
-    // the fire: told from positions, no ray needed.
+    // the fire: told from positions, no ray needed. Only the roster's cells along the line
+    // are read, wide enough for the widest friend and what it walked this frame.
     const Vec3 me = flat(feet());
     const Vec3 to = flat(lastVisiblePosition) - me;
     const float length = to.length();
     if (length < 1e-3f) return true;
     const Vec3 along = to / length;
-    for (EnemyAI* other : EnemyRoster::of(engine()).members()) {
-        if (other == this || other->team != team) continue;
-        const Vec3 p = flat(other->feet()) - me;
+    auto& roster = EnemyRoster::of(engine());
+    const float reach = roster.widestRadius() + 0.8f + kFrameWalk;
+    bool clear = true;
+    roster.forAlong(me, me + to, reach, [&](EnemyAI& other) {
+        if (&other == this || other.team != team) return true;
+        const Vec3 p = flat(other.feet()) - me;
         const float t = dot(p, along);
-        if (t <= 0 || t >= length) continue;
-        const float corridor = other->radius + 0.2f + 0.6f * t / length;
-        if ((p - along * t).sqrLength() < corridor * corridor) return false;
-    }
-    return true;
+        if (t <= 0 || t >= length) return true;
+        const float corridor = other.radius + 0.2f + 0.6f * t / length;
+        clear = (p - along * t).sqrLength() >= corridor * corridor;
+        return clear;
+    });
+    return clear;
 }
 
 void EnemyAI::fight(float dt) {
@@ -481,17 +491,33 @@ Vec3 EnemyAI::separation() const {
     const float keep = radius * 2.0f + 0.2f;
     auto& roster = EnemyRoster::of(engine());
     if (roster.members().size() < 2) return push;
-    roster.forNeighbours(me, keep, [&](EnemyAI& other) {
+    // However deep the crowd, the nearest few push: in a crush the rest stand behind them.
+    struct Near {
+        float d2;
+        Vec3 feet;
+        const EnemyAI* ai;
+    };
+    Near nearest[kCrowdingNeighbours];
+    int count = 0;
+    roster.forNeighbours(me, keep, [&](EnemyAI& other, Vec3 at) {
         if (&other == this) return;
-        Vec3 away = flat(me - other.feet());
-        float d = away.length();
-        if (d < 1e-3f) {
-            // Exactly on top of each other: part by creation order.
-            away = std::less<const EnemyAI*>()(this, &other) ? Vec3{1, 0, 0} : Vec3{-1, 0, 0};
-            d = 1.0f;
-        }
-        push += away * ((keep - std::min(d, keep)) / keep * 2.5f / d);
+        const float d2 = flat(me - at).sqrLength();
+        if (count == kCrowdingNeighbours && d2 >= nearest[count - 1].d2) return;
+        int i = count < kCrowdingNeighbours ? count++ : count - 1;
+        for (; i > 0 && nearest[i - 1].d2 > d2; --i)
+            nearest[i] = nearest[i - 1];
+        nearest[i] = {d2, at, &other};
     });
+    for (int i = 0; i < count; ++i) {
+        const float d = std::sqrt(nearest[i].d2);
+        if (d < 1e-3f) {
+            // Exactly on top of each other: part by creation order, as hard as bodies part.
+            push +=
+                serial_ < nearest[i].ai->serial_ ? Vec3{kPartPush, 0, 0} : Vec3{-kPartPush, 0, 0};
+            continue;
+        }
+        push += flat(me - nearest[i].feet) * ((keep - std::min(d, keep)) / keep * kPartPush / d);
+    }
     return push;
 }
 
@@ -500,8 +526,10 @@ bool EnemyAI::openGround(Vec3 from, Vec3 to) {
     if (++steps_ % kSweepEvery == 0) return false;
     const NavGrid* nav = engine().findService<NavGrid>();
     if (!nav || !nav->baked() || std::abs(from.y - nav->settings().min.y) > 0.05f) return false;
-    const float margin = radius + kOpenMargin;
-    if (!nav->walkable(to, margin) || !nav->lineWalkable(from, to, margin)) return false;
+    // A body taller than the grid's agent could meet what the grid walks under.
+    if (height > nav->settings().agentHeight + 0.01f) return false;
+    if (flatDistance(from, to) > kLongestOpenStep) return false;
+    if (!nav->bodyClear(from, to, radius + kOpenSkin)) return false;
     const SceneObject* p = player.get();
     return !p || flatDistance(p->transform().position(), to) > radius + kPlayerRoom;
 }
@@ -513,8 +541,10 @@ void EnemyAI::moveBody(Vec3 velocity, float dt) {
     const Vec3 to = from + flat(velocity) * dt;
     if (openGround(from, to)) {
         transform().setPosition(to);
+        ++stepsTaken_.open;
         return;
     }
+    ++stepsTaken_.swept;
     verticalSpeed_ -= gravity * dt;
     if (grounded_) verticalSpeed_ = std::max(verticalSpeed_, -2.0f);
     const Vec3 lift{0, height * 0.5f, 0};
@@ -531,8 +561,11 @@ void EnemyAI::face(Vec3 direction, float dt) {
     const Vec3 d = flat(direction);
     if (d.sqrLength() < 1e-6f) return;
     const float wanted = std::atan2(d.x, d.z) * kRadToDeg;
-    const float yaw = transform().eulerAngles().y;
+    // The root only ever turns about the vertical: its heading is its yaw.
+    const Vec3 forward = transform().forward();
+    const float yaw = std::atan2(forward.x, forward.z) * kRadToDeg;
     float delta = wrapDegrees(wanted - yaw + 180.0f) - 180.0f;
+    if (std::abs(delta) < kFaceSlack) return;  // a crowd's jostle does not turn every body
     const float step = turnSpeed * dt;
     delta = std::clamp(delta, -step, step);
     transform().setRotation(Quat::euler(0, yaw + delta, 0));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -59,9 +60,10 @@ public:
     float gravity = 20.0f;
     LayerMask moveMask = kLevelMask | layerBit(kPlayerLayer);
     float repathDistance = 1.5f;  // the target moved this far from the path's end: plan again
-    // On open floor, well clear of the walls the navigation grid knows and away from the
-    // player, a step needs no physics sweep (one in every few still gets one). Off: every
-    // step is a capsule move.
+    // On the floor, clear of the footprint of everything the navigation grid baked and away
+    // from the player, a step needs no physics sweep (one in every few still gets one). Other
+    // enemies are no obstacle to the legs: separation keeps them apart. Off: every step is a
+    // capsule move.
     bool trustNavigation = true;
 
     // --- fighting ---
@@ -87,6 +89,11 @@ public:
     Vec3 feet() const;
     bool melee() const { return attackRange < 3.0f; }
     const std::vector<Vec3>& path() const { return path_; }
+    // Steps taken so far on open ground, and as physics capsule moves.
+    struct Steps {
+        std::uint64_t open = 0, swept = 0;
+    };
+    const Steps& steps() const { return stepsTaken_; }
 
     // Something worth a look happened there: a shot, a blast.
     void alert(Vec3 position);
@@ -153,6 +160,8 @@ private:
     bool grounded_ = false;
     int anim_ = kAnimIdle;
     unsigned steps_ = 0;
+    Steps stepsTaken_;
+    std::uint64_t serial_ = 0;  // creation order, the same on every run
 };
 
 }  // namespace sl

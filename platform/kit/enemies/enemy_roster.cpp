@@ -21,11 +21,14 @@ void EnemyRoster::remove(EnemyAI& ai) {
     gridFrame_ = -1;
 }
 
-bool EnemyRoster::mixedTeams() const {
-    for (EnemyAI* ai : members_) {
-        if (ai->team != members_.front()->team) return true;
-    }
-    return false;
+bool EnemyRoster::mixedTeams() {
+    refresh();
+    return mixed_;
+}
+
+float EnemyRoster::widestRadius() {
+    refresh();
+    return widest_;
 }
 
 bool EnemyRoster::takeSightCheck() {
@@ -55,18 +58,61 @@ void EnemyRoster::refresh() {
     const std::int64_t frame = engine_.clock().frameCount;
     if (frame == gridFrame_) return;
     gridFrame_ = frame;
-    cells_.clear();
-    for (EnemyAI* ai : members_) {
+    mixed_ = false;
+    widest_ = 0;
+    const std::size_t n = members_.size();
+    std::size_t size = 16;
+    while (size < n * 2)
+        size *= 2;
+    slots_.assign(size, Slot{kNoCell, kUnplaced, 0});
+    slotMask_ = size - 1;
+    feet_.resize(n);
+    memberSlot_.resize(n);
+    // Count the members of each cell...
+    for (std::size_t i = 0; i < n; ++i) {
+        EnemyAI* ai = members_[i];
         const Vec3 f = ai->feet();
-        const int x = static_cast<int>(std::floor(f.x / kCell));
-        const int z = static_cast<int>(std::floor(f.z / kCell));
-        cells_.push_back({cellKey(x, z), ai});
+        const std::int64_t key = cellKey(cellOf(f.x), cellOf(f.z));
+        std::size_t s = slotOf(key);
+        while (slots_[s].key != kNoCell && slots_[s].key != key)
+            s = (s + 1) & slotMask_;
+        slots_[s].key = key;
+        ++slots_[s].end;
+        feet_[i] = f;
+        memberSlot_[i] = s;
+        mixed_ = mixed_ || ai->team != members_.front()->team;
+        widest_ = std::max(widest_, ai->radius);
     }
-    std::sort(cells_.begin(), cells_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    cellFeet_.clear();
-    for (auto& [key, ai] : cells_)
-        cellFeet_.push_back(ai->feet());
+    // ...then give each cell its run of entries, in the order the cells are first met, and fill
+    // it in the roster's order: the same answers on every run.
+    entries_.resize(n);
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Slot& slot = slots_[memberSlot_[i]];
+        if (slot.begin == kUnplaced) {
+            slot.begin = next;
+            next += slot.end;
+            slot.end = slot.begin;
+        }
+        entries_[slot.end++] = {slot.key, feet_[i], members_[i]};
+    }
+}
+
+std::size_t EnemyRoster::slotOf(std::int64_t key) const {
+    // Fibonacci hashing: neighbouring cells land far apart in the table.
+    const auto h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32) & slotMask_;
+}
+
+std::pair<const EnemyRoster::Entry*, const EnemyRoster::Entry*> EnemyRoster::cell(int x,
+                                                                                  int z) const {
+    if (entries_.empty()) return {nullptr, nullptr};
+    const std::int64_t key = cellKey(x, z);
+    for (std::size_t s = slotOf(key);; s = (s + 1) & slotMask_) {
+        const Slot& slot = slots_[s];
+        if (slot.key == kNoCell) return {nullptr, nullptr};
+        if (slot.key == key) return {entries_.data() + slot.begin, entries_.data() + slot.end};
+    }
 }
 
 void EnemyRoster::sceneReplaced() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,7 +18,8 @@ class EnemyAI;
 
 // The enemies awake in a scene: engine.service<EnemyRoster>(). It spreads the sight checks
 // over frames (a budget per frame), spreads noises to whoever can hear them, and finds
-// neighbours for the crowd's spacing without every enemy looking at every other.
+// neighbours for the crowd's spacing without every enemy looking at every other: the members
+// are put in a grid of cells once a frame, and a question reads the cells near it only.
 class EnemyRoster : public Service {
 public:
     explicit EnemyRoster(Engine& engine);
@@ -29,53 +32,146 @@ public:
     void remove(EnemyAI& ai);
     const std::vector<EnemyAI*>& members() const { return members_; }
     // Whether some enemy is on another team than the rest (only then do they look at each
-    // other as targets).
-    bool mixedTeams() const;
+    // other as targets), as the teams were at the start of the frame.
+    bool mixedTeams();
 
+    // A number for a new enemy, higher than the ones before: the order they were made in,
+    // the same on every run (addresses are not).
+    std::uint64_t takeSerial() { return ++serials_; }
     // Takes one sight check from this frame's budget; false when it is spent.
     bool takeSightCheck();
     // A gunshot or a blast: every enemy within `radius` comes to have a look.
     void noise(Vec3 at, float radius);
-    // Calls f(EnemyAI&) for every enemy whose feet were within `radius` of `at` at the start
-    // of the frame.
+    // Calls f(EnemyAI&) or f(EnemyAI&, Vec3 feet) for every enemy whose feet were within
+    // `radius` of `at` at the start of the frame (height left out), with those feet.
     template <class F>
     void forNeighbours(Vec3 at, float radius, F&& f);
+    // Calls f(EnemyAI&) for every enemy whose feet were within `reach` of the segment from a to
+    // b on the ground at the start of the frame (and perhaps a few more a little further),
+    // until f returns false.
+    template <class F>
+    void forAlong(Vec3 a, Vec3 b, float reach, F&& f);
+    // The widest radius of the members at the start of the frame.
+    float widestRadius();
 
     void sceneReplaced() override;
 
 private:
+    struct Entry {
+        std::int64_t key;
+        Vec3 feet;
+        EnemyAI* ai;
+    };
+    // The run of entries of one cell.
+    struct Slot {
+        std::int64_t key;
+        std::uint32_t begin, end;
+    };
+
     void refresh();
     static std::int64_t cellKey(int x, int z);
+    std::size_t slotOf(std::int64_t key) const;
+    // Held to a billion cells either way before it becomes an int: a body flung to infinity
+    // (or NaN) must not make the conversion undefined.
+    static int cellOf(float metres) {
+        const float c = std::floor(metres / kCell);
+        if (!(c > -1e9f)) return -1000000000;
+        return c < 1e9f ? static_cast<int>(c) : 1000000000;
+    }
+    // Whether a box of cells holds more cells than there are members: then every member is
+    // looked at instead, once.
+    bool wide(int x0, int x1, int z0, int z1) const {
+        return (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
+               static_cast<std::int64_t>(entries_.size());
+    }
+    // The entries of a cell: a run of entries_, empty when nobody stands there.
+    std::pair<const Entry*, const Entry*> cell(int x, int z) const;
 
     Engine& engine_;
     std::vector<EnemyAI*> members_;
     std::int64_t gridFrame_ = -1;
     std::int64_t budgetFrame_ = -1;
     int sightLeft_ = 0;
-    // Members sorted by grid cell, rebuilt once a frame.
-    std::vector<std::pair<std::int64_t, EnemyAI*>> cells_;
-    std::vector<Vec3> cellFeet_;
+    // Members in runs by grid cell, and an open-addressed table from a cell to its run, both
+    // rebuilt once a frame.
+    std::vector<Entry> entries_;
+    std::vector<Slot> slots_;
+    std::vector<Vec3> feet_;               // scratch of the rebuild
+    std::vector<std::size_t> memberSlot_;  // scratch of the rebuild
+    std::size_t slotMask_ = 0;
+    bool mixed_ = false;
+    float widest_ = 0;
+    std::uint64_t serials_ = 0;
     static constexpr float kCell = 2.0f;
+    static constexpr std::int64_t kNoCell = INT64_MIN;
+    static constexpr std::uint32_t kUnplaced = UINT32_MAX;
 };
 
 template <class F>
 void EnemyRoster::forNeighbours(Vec3 at, float radius, F&& f) {
     refresh();
-    const int x0 = static_cast<int>(std::floor((at.x - radius) / kCell));
-    const int x1 = static_cast<int>(std::floor((at.x + radius) / kCell));
-    const int z0 = static_cast<int>(std::floor((at.z - radius) / kCell));
-    const int z1 = static_cast<int>(std::floor((at.z + radius) / kCell));
+    if (!(radius >= 0)) return;
+    // A radius wider than the ground the members stand on reads every cell only once.
+    const int x0 = cellOf(at.x - radius), x1 = cellOf(at.x + radius);
+    const int z0 = cellOf(at.z - radius), z1 = cellOf(at.z + radius);
     const float r2 = radius * radius;
+    auto visit = [&](const Entry* it, const Entry* end) {
+        for (; it != end; ++it) {
+            const float dx = it->feet.x - at.x, dz = it->feet.z - at.z;
+            if (dx * dx + dz * dz > r2) continue;
+            if constexpr (std::is_invocable_v<F&, EnemyAI&, Vec3>) {
+                f(*it->ai, it->feet);
+            } else {
+                f(*it->ai);
+            }
+        }
+    };
+    if (wide(x0, x1, z0, z1)) {
+        visit(entries_.data(), entries_.data() + entries_.size());
+        return;
+    }
     for (int x = x0; x <= x1; ++x) {
         for (int z = z0; z <= z1; ++z) {
-            const std::int64_t key = cellKey(x, z);
-            auto it = std::lower_bound(cells_.begin(), cells_.end(), key,
-                                       [](const auto& e, std::int64_t k) { return e.first < k; });
-            for (; it != cells_.end() && it->first == key; ++it) {
-                const Vec3 feet = cellFeet_[static_cast<std::size_t>(it - cells_.begin())];
-                const float dx = feet.x - at.x, dz = feet.z - at.z;
-                if (dx * dx + dz * dz <= r2) f(*it->second);
-            }
+            auto [it, end] = cell(x, z);
+            visit(it, end);
+        }
+    }
+}
+
+template <class F>
+void EnemyRoster::forAlong(Vec3 a, Vec3 b, float reach, F&& f) {
+    refresh();
+    if (!(reach >= 0)) return;
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float length2 = dx * dx + dz * dz;
+    // Squared ground distance from p to the segment.
+    auto apart = [&](float px, float pz) {
+        float t = length2 > 0 ? ((px - a.x) * dx + (pz - a.z) * dz) / length2 : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const float ex = a.x + dx * t - px, ez = a.z + dz * t - pz;
+        return ex * ex + ez * ez;
+    };
+    // A cell counts when its centre is within reach of the segment, half its diagonal added.
+    const float cellReach = reach + kCell * 0.7072f;
+    const int x0 = cellOf(std::min(a.x, b.x) - reach), x1 = cellOf(std::max(a.x, b.x) + reach);
+    const int z0 = cellOf(std::min(a.z, b.z) - reach), z1 = cellOf(std::max(a.z, b.z) + reach);
+    auto visit = [&](const Entry* it, const Entry* end) {
+        for (; it != end; ++it) {
+            if (apart(it->feet.x, it->feet.z) <= reach * reach && !f(*it->ai)) return false;
+        }
+        return true;
+    };
+    if (wide(x0, x1, z0, z1)) {
+        visit(entries_.data(), entries_.data() + entries_.size());
+        return;
+    }
+    for (int x = x0; x <= x1; ++x) {
+        for (int z = z0; z <= z1; ++z) {
+            const float cx = (static_cast<float>(x) + 0.5f) * kCell;
+            const float cz = (static_cast<float>(z) + 0.5f) * kCell;
+            if (apart(cx, cz) > cellReach * cellReach) continue;
+            auto [it, end] = cell(x, z);
+            if (!visit(it, end)) return;
         }
     }
 }

@@ -14,7 +14,8 @@ namespace {
 
 constexpr float kSqrt2 = 1.41421356f;
 constexpr float kEps = 1e-3f;
-constexpr float kSnapReach = 3.0f;  // metres searched for a walkable cell near a blocked goal
+constexpr float kSnapReach = 3.0f;   // metres searched for a walkable cell near a blocked goal
+constexpr float kRoughRise = 0.02f;  // higher above the floor than this, a collider is in the way
 constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
@@ -49,6 +50,7 @@ NavGrid::NavGrid(Engine& engine) : engine_(engine) {}
 void NavGrid::clear() {
     width_ = depth_ = 0;
     blocked_.clear();
+    footprint_.clear();
     clearance_.clear();
     stamp_.clear();
     cost_.clear();
@@ -124,6 +126,7 @@ void NavGrid::bake(const Settings& settings) {
     depth_ = std::max(1, static_cast<int>(std::ceil((settings_.max.z - settings_.min.z) / cs)));
     const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(depth_);
     blocked_.assign(n, 0);
+    footprint_.assign(n, Footprint{});
     clearance_.assign(n, 0);
     stamp_.assign(n, 0);
     cost_.assign(n, 0);
@@ -137,34 +140,59 @@ void NavGrid::bake(const Settings& settings) {
 void NavGrid::markObstacles() {
     const float cs = settings_.cellSize;
     const float floor = settings_.min.y;
-    const float heights[3] = {floor + settings_.stepHeight + 0.05f,
-                              floor + (settings_.stepHeight + settings_.agentHeight) * 0.5f,
+    const float step = settings_.stepHeight;
+    const float heights[3] = {floor + step + 0.05f, floor + (step + settings_.agentHeight) * 0.5f,
                               floor + settings_.agentHeight - 0.05f};
+    // A low one is stepped onto, so it is only rough: sampled from just off the floor up.
+    const float roughHeights[6] = {floor + kRoughRise + 0.01f,
+                                   floor + step * 0.5f,
+                                   floor + step,
+                                   heights[0],
+                                   heights[1],
+                                   heights[2]};
     for (Collider* c : engine_.findComponents<Collider>()) {
         if (c->isTrigger || !(settings_.obstacleLayers & layerBit(c->object().layer()))) continue;
         if (RigidBody* body = c->attachedRigidBody(); body && !body->isKinematic) continue;
         Vec3 lo, hi;
         c->worldBounds(lo, hi);
-        if (hi.y <= floor + settings_.stepHeight || lo.y >= floor + settings_.agentHeight) continue;
+        if (hi.y <= floor + kRoughRise || lo.y >= floor + settings_.agentHeight) continue;
+        const bool blocks = hi.y > floor + step;
         const auto* box = dynamic_cast<const BoxCollider*>(c);
         const bool exact = !box || axisAligned(box->transform().rotation());
         const int x0 = clampedCell((lo.x - settings_.min.x) / cs, width_);
         const int x1 = clampedCell((hi.x - settings_.min.x) / cs, width_);
         const int z0 = clampedCell((lo.z - settings_.min.z) / cs, depth_);
         const int z1 = clampedCell((hi.z - settings_.min.z) / cs, depth_);
+        const float pad = cs * 0.5f * kSqrt2;
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
                 const float cx0 = settings_.min.x + x * cs, cz0 = settings_.min.z + z * cs;
                 const bool overlaps = cx0 + cs > lo.x + kEps && cx0 < hi.x - kEps &&
                                       cz0 + cs > lo.z + kEps && cz0 < hi.z - kEps;
                 if (!overlaps) continue;
-                const int cell = z * width_ + x;
-                if (!exact && !boxCovers(*box, centreOf(cell), heights, 3, cs * 0.5f * kSqrt2))
-                    continue;
-                blocked_[static_cast<std::size_t>(cell)] = 1;
+                const auto cell = static_cast<std::size_t>(z * width_ + x);
+                const Vec3 centre = centreOf(static_cast<int>(cell));
+                if (exact || boxCovers(*box, centre, roughHeights, 6, pad))
+                    addFootprint(cell, lo, hi);
+                if (blocks && (exact || boxCovers(*box, centre, heights, 3, pad)))
+                    blocked_[cell] = 1;
             }
         }
     }
+}
+
+void NavGrid::addFootprint(std::size_t cell, Vec3 lo, Vec3 hi) {
+    const float cs = settings_.cellSize;
+    const int x = static_cast<int>(cell) % width_, z = static_cast<int>(cell) / width_;
+    const float cx = static_cast<float>(x) * cs, cz = static_cast<float>(z) * cs;
+    // The bounds clipped to the cell.
+    const Footprint in{std::max(lo.x - settings_.min.x, cx), std::max(lo.z - settings_.min.z, cz),
+                       std::min(hi.x - settings_.min.x, cx + cs),
+                       std::min(hi.z - settings_.min.z, cz + cs)};
+    Footprint& f = footprint_[cell];
+    f = f.empty() ? in
+                  : Footprint{std::min(f.x0, in.x0), std::min(f.z0, in.z0), std::max(f.x1, in.x1),
+                              std::max(f.z1, in.z1)};
 }
 
 void NavGrid::computeClearance() {
@@ -252,6 +280,89 @@ bool NavGrid::lineWalkable(Vec3 a, Vec3 b, float radius) const {
         if (cell == last) continue;
         last = cell;
         if (!cellWalkable(cell, radius)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Squared distance between a point and a rectangle in the ground plane.
+float pointBoxDistanceSq(float px, float pz, float x0, float z0, float x1, float z1) {
+    const float dx = std::max({x0 - px, 0.0f, px - x1});
+    const float dz = std::max({z0 - pz, 0.0f, pz - z1});
+    return dx * dx + dz * dz;
+}
+
+// Squared distance between a point and a segment in the ground plane.
+float pointSegmentDistanceSq(float px, float pz, float ax, float az, float bx, float bz) {
+    const float dx = bx - ax, dz = bz - az;
+    const float length2 = dx * dx + dz * dz;
+    float t = length2 > 0 ? ((px - ax) * dx + (pz - az) * dz) / length2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = ax + dx * t - px, ez = az + dz * t - pz;
+    return ex * ex + ez * ez;
+}
+
+// Whether the segment passes through the rectangle (clipped against its slabs).
+bool segmentMeetsBox(float ax, float az, float bx, float bz, float x0, float z0, float x1,
+                     float z1) {
+    float t0 = 0, t1 = 1;
+    const float d[2] = {bx - ax, bz - az}, a[2] = {ax, az}, lo[2] = {x0, z0}, hi[2] = {x1, z1};
+    for (int i = 0; i < 2; ++i) {
+        if (d[i] == 0) {
+            if (a[i] < lo[i] || a[i] > hi[i]) return false;
+            continue;
+        }
+        float ta = (lo[i] - a[i]) / d[i], tb = (hi[i] - a[i]) / d[i];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Squared distance between a segment and a rectangle: zero when they meet, else the nearest of
+// the segment's ends to the rectangle and of the rectangle's corners to the segment.
+float segmentBoxDistanceSq(float ax, float az, float bx, float bz, float x0, float z0, float x1,
+                           float z1) {
+    if (segmentMeetsBox(ax, az, bx, bz, x0, z0, x1, z1)) return 0;
+    float best = std::min(pointBoxDistanceSq(ax, az, x0, z0, x1, z1),
+                          pointBoxDistanceSq(bx, bz, x0, z0, x1, z1));
+    for (float cx : {x0, x1}) {
+        for (float cz : {z0, z1})
+            best = std::min(best, pointSegmentDistanceSq(cx, cz, ax, az, bx, bz));
+    }
+    return best;
+}
+
+}  // namespace
+
+bool NavGrid::bodyClear(Vec3 a, Vec3 b, float radius) const {
+    if (!baked() || !(radius >= 0)) return false;
+    const float cs = settings_.cellSize;
+    // In metres from the grid's corner. Something reaching into a cell lies within it, so the
+    // cells the body's box covers are all that can touch it.
+    const float ax = a.x - settings_.min.x, az = a.z - settings_.min.z;
+    const float bx = b.x - settings_.min.x, bz = b.z - settings_.min.z;
+    const float lox = std::min(ax, bx) - radius, hix = std::max(ax, bx) + radius;
+    const float loz = std::min(az, bz) - radius, hiz = std::max(az, bz) + radius;
+    // Checked as floats, NaN failing too: the whole body must be over the grid.
+    if (!(lox >= 0 && loz >= 0 && hix < static_cast<float>(width_) * cs &&
+          hiz < static_cast<float>(depth_) * cs))
+        return false;
+    const int x0 = static_cast<int>(lox / cs),
+              x1 = std::min(width_ - 1, static_cast<int>(hix / cs));
+    const int z0 = static_cast<int>(loz / cs),
+              z1 = std::min(depth_ - 1, static_cast<int>(hiz / cs));
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxClearCells) return false;
+    const float r2 = radius * radius;
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const Footprint& f = footprint_[static_cast<std::size_t>(z * width_ + x)];
+            if (!f.empty() && segmentBoxDistanceSq(ax, az, bx, bz, f.x0, f.z0, f.x1, f.z1) < r2)
+                return false;
+        }
     }
     return true;
 }
@@ -436,14 +547,27 @@ std::vector<Vec3> NavGrid::smooth(const std::vector<int>& cells, Vec3 from, Vec3
         points.push_back(centreOf(c));
     points.front() = from;
     points.back() = goal;
+    // From each anchor, the farthest point in sight is found by doubling the reach and then
+    // halving the gap: a long open run costs a few looks, not one per cell.
     std::vector<Vec3> out;
     std::size_t anchor = 0;
-    while (anchor + 1 < points.size()) {
-        std::size_t next = anchor + 1;
-        while (next + 1 < points.size() && lineWalkable(points[anchor], points[next + 1], radius))
-            ++next;
-        out.push_back(points[next]);
-        anchor = next;
+    const std::size_t last = points.size() - 1;
+    while (anchor < last) {
+        std::size_t good = anchor + 1, bad = last + 1;
+        for (std::size_t reach = 2; good < last; reach *= 2) {
+            const std::size_t probe = std::min(anchor + reach, last);
+            if (!lineWalkable(points[anchor], points[probe], radius)) {
+                bad = probe;
+                break;
+            }
+            good = probe;
+        }
+        while (bad - good > 1) {
+            const std::size_t mid = good + (bad - good) / 2;
+            (lineWalkable(points[anchor], points[mid], radius) ? good : bad) = mid;
+        }
+        out.push_back(points[good]);
+        anchor = good;
     }
     if (out.empty()) out.push_back(goal);
     for (Vec3& p : out)

@@ -66,6 +66,11 @@ public:
     float clearance(Vec3 point) const;
     // The body of an agent of this radius stays clear all along the segment.
     bool lineWalkable(Vec3 a, Vec3 b, float agentRadius) const;
+    // A body of this radius on the floor goes from a to b clear of the footprint of anything
+    // baked, low kerbs and crates included (those a capsule steps onto): exact for upright
+    // boxes, the bounds within each cell for other shapes. Off the grid is not clear; meant
+    // for short steps.
+    bool bodyClear(Vec3 a, Vec3 b, float agentRadius) const;
 
     const Settings& settings() const { return settings_; }
     int width() const { return width_; }
@@ -99,6 +104,7 @@ private:
         return cell >= 0 && clearance_[static_cast<std::size_t>(cell)] >= radius;
     }
     void markObstacles();
+    void addFootprint(std::size_t cell, Vec3 lo, Vec3 hi);
     void computeClearance();
     int nearestWalkable(int cell, float radius) const;
     bool search(int start, int goal, float radius, std::vector<int>& cells);
@@ -115,6 +121,13 @@ private:
     int width_ = 0;
     int depth_ = 0;
     std::vector<std::uint8_t> blocked_;
+    // Per cell, the bounds (from the grid's corner, in metres) of what rises off the floor
+    // below head height within it, blocked or not; empty where x1 < x0.
+    struct Footprint {
+        float x0 = 1, z0 = 1, x1 = 0, z1 = 0;
+        bool empty() const { return x1 < x0; }
+    };
+    std::vector<Footprint> footprint_;
     std::vector<float> clearance_;
     // A* scratch, reused between searches: a cell's values count only when its stamp is the
     // current search's.
@@ -134,6 +147,7 @@ private:
     static constexpr int kCrowd = 4;             // requests for one goal that earn a field
     static constexpr double kCrowdWindow = 1.0;  // seconds they must come within
     static constexpr int kMaxExpanded = 40000;
+    static constexpr int kMaxClearCells = 4096;  // bodyClear over a wider box answers no
 };
 
 }  // namespace sl
