@@ -121,27 +121,34 @@ bool rayShape(const btCollisionShape& shape, const btTransform& placed, const bt
     return hit;
 }
 
-// Where along the ray (0 at `from`, 1 at `to`) it enters a box, or a number above 1 when it
-// misses.
-btScalar entryInto(const btVector3& from, const btVector3& delta, const btVector3& lo,
-                   const btVector3& hi) {
-    btScalar enter = 0;
-    btScalar leave = 1;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(delta[i]) < btScalar(1e-12)) {
-            if (from[i] < lo[i] || from[i] > hi[i]) return 2;
-            continue;
+// Where along a ray (0 at its start, 1 at its end) it enters boxes, or a number above 1 when
+// it misses: the slab test with the inverse of the ray worked out once.
+class RaySlabs {
+public:
+    RaySlabs(const btVector3& from, const btVector3& delta) : from_(from) {
+        for (int i = 0; i < 3; ++i) {
+            // Along an axis the ray does not move on: an answer only the start decides.
+            inverse_[i] = std::abs(delta[i]) < btScalar(1e-12) ? (delta[i] < 0 ? -kFlat : kFlat)
+                                                               : btScalar(1) / delta[i];
         }
-        const btScalar inverse = btScalar(1) / delta[i];
-        btScalar a = (lo[i] - from[i]) * inverse;
-        btScalar b = (hi[i] - from[i]) * inverse;
-        if (a > b) std::swap(a, b);
-        enter = std::max(enter, a);
-        leave = std::min(leave, b);
-        if (enter > leave) return 2;
     }
-    return enter;
-}
+    btScalar entry(const btVector3& lo, const btVector3& hi) const {
+        btScalar enter = 0;
+        btScalar leave = 1;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar a = (lo[i] - from_[i]) * inverse_[i];
+            const btScalar b = (hi[i] - from_[i]) * inverse_[i];
+            enter = std::max(enter, std::min(a, b));
+            leave = std::min(leave, std::max(a, b));
+        }
+        return enter <= leave ? enter : btScalar(2);
+    }
+
+private:
+    static constexpr btScalar kFlat = btScalar(1e30);
+    btVector3 from_;
+    btVector3 inverse_;
+};
 
 class ExactRayWalk final : public btBroadphaseRayCallback {
 public:
@@ -171,12 +178,13 @@ public:
             const btDbvtNode* node;
             bool operator>(const Open& o) const { return entry > o.entry; }
         };
-        std::vector<Open> open;
-        const btVector3 delta = to_ - from_;
+        // Kept from ray to ray: a ray costs no allocation.
+        static thread_local std::vector<Open> open;
+        open.clear();
+        const RaySlabs slabs(from_, to_ - from_);
         auto push = [&](const btDbvtNode* node) {
             if (!node) return;
-            const btScalar entry =
-                entryInto(from_, delta, node->volume.Mins(), node->volume.Maxs());
+            const btScalar entry = slabs.entry(node->volume.Mins(), node->volume.Maxs());
             if (entry > 1 || entry >= result_.m_closestHitFraction) return;
             open.push_back({entry, node});
             std::push_heap(open.begin(), open.end(), std::greater<>());
@@ -195,8 +203,7 @@ public:
             }
             // A leaf's box is grown for moves to come: the object's own bounds decide.
             const auto* proxy = static_cast<const btBroadphaseProxy*>(next.node->data);
-            if (entryInto(from_, delta, proxy->m_aabbMin, proxy->m_aabbMax) <
-                result_.m_closestHitFraction)
+            if (slabs.entry(proxy->m_aabbMin, proxy->m_aabbMax) < result_.m_closestHitFraction)
                 visit(proxy);
         }
     }
