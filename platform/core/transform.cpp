@@ -26,13 +26,13 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-    touch();
+    touch(Touch::Shift);
 }
 
 void Transform::setRotation(Quat world) {
     localRotation_ =
         parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
-    touch(LocalChange::Turned);
+    touch(Touch::Turn);
 }
 
 Transform::~Transform() {
@@ -40,10 +40,13 @@ Transform::~Transform() {
         w->localChanged(*this, localTag_, LocalChange::Gone);
 }
 
-void Transform::setLocalWatcher(LocalWatcher* watcher, std::uint32_t tag, bool turnsToo) {
+void Transform::setLocalWatcher(LocalWatcher* watcher, std::uint32_t tag, bool turnsToo,
+                                float room) {
     localWatcher_ = watcher;
     localTag_ = tag;
     localTurnsToo_ = watcher && turnsToo;
+    localRoomCentre_ = localPosition_;
+    localRoom2_ = room > 0 ? room * room : 0;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -127,7 +130,7 @@ void Transform::detachFromParent() {
         std::erase(parent_->children_, this);
     }
     parent_ = nullptr;
-    touch();
+    touch(Touch::Reshape);
 }
 
 void Transform::attachTo(Transform& parent) {
@@ -181,7 +184,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         } else {
             localScale_ = s;
         }
-        touch();
+        touch(Touch::Reshape);
     }
 }
 

@@ -57,20 +57,20 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
-        touch();
+        touch(Touch::Shift);
     }
     void setLocalRotation(Quat q) {
         localRotation_ = q.normalized();
-        touch(LocalChange::Turned);
+        touch(Touch::Turn);
     }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
-        touch();
+        touch(Touch::Reshape);
     }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vec3 degrees) {
         localRotation_ = Quat::euler(degrees);
-        touch(LocalChange::Turned);
+        touch(Touch::Turn);
     }
 
     Vec3 position() const;
@@ -138,8 +138,9 @@ public:
     void rearm() { reported_ = false; }
 
     // One local watcher a transform (nullptr: none), told of every change of this transform's
-    // own position, scale or parent, of its rotation only with `turnsToo`, and of its end.
-    void setLocalWatcher(LocalWatcher* watcher, std::uint32_t tag, bool turnsToo);
+    // own scale or parent, of its position once it is more than `room` from where it was when
+    // watched, of its rotation only with `turnsToo`, and of its end.
+    void setLocalWatcher(LocalWatcher* watcher, std::uint32_t tag, bool turnsToo, float room = 0);
     LocalWatcher* localWatcher() const { return localWatcher_; }
 
 private:
@@ -148,11 +149,19 @@ private:
     friend class Engine;
     void detachFromParent();
     void attachTo(Transform& parent);
-    void touch(LocalChange change = LocalChange::Moved) {
+    enum class Touch { Shift, Turn, Reshape };
+    void touch(Touch what) {
         version_ = ++epoch_;
-        if (localWatcher_ && (change != LocalChange::Turned || localTurnsToo_))
-            localWatcher_->localChanged(*this, localTag_, change);
+        if (localWatcher_) tellLocalWatcher(what);
         if (watchedBelow_ != 0) reportChange();
+    }
+    void tellLocalWatcher(Touch what) {
+        if (what == Touch::Turn) {
+            if (localTurnsToo_) localWatcher_->localChanged(*this, localTag_, LocalChange::Turned);
+        } else if (what == Touch::Reshape ||
+                   (localPosition_ - localRoomCentre_).sqrLength() > localRoom2_) {
+            localWatcher_->localChanged(*this, localTag_, LocalChange::Moved);
+        }
     }
     // Tells the watchers of this transform and of every watched descendant.
     void reportChange();
@@ -172,6 +181,8 @@ private:
     bool localTurnsToo_ = false;
     LocalWatcher* localWatcher_ = nullptr;
     std::uint32_t localTag_ = 0;
+    Vec3 localRoomCentre_{};
+    float localRoom2_ = 0;
     static inline std::uint64_t epoch_ = 0;  // the game's objects live on one thread
 };
 

@@ -121,8 +121,6 @@ struct CarrierShape final : btCompoundShape {
 struct CarrierWatch final : LocalWatcher {
     struct Listened {
         Transform* transform;
-        Vec3 position;  // the local values the bounds were made with
-        Vec3 scale;
     };
     void localChanged(Transform& t, std::uint32_t tag, LocalChange change) override;
     void listen(Transform& t, bool turnsToo);

@@ -232,11 +232,12 @@ void CarrierWatch::listen(Transform& t, bool turnsToo) {
             std::find_if(listened.begin(), listened.end(),
                          [&](const Listened& l) { return l.transform == &t; }) -
             listened.begin());
-        if (turnsToo) t.setLocalWatcher(this, tag, true);
+        if (turnsToo) t.setLocalWatcher(this, tag, true, kCarrierAllowance);
         return;
     }
-    t.setLocalWatcher(this, static_cast<std::uint32_t>(listened.size()), turnsToo);
-    listened.push_back({&t, t.localPosition(), t.localScale()});
+    t.setLocalWatcher(this, static_cast<std::uint32_t>(listened.size()), turnsToo,
+                      kCarrierAllowance);
+    listened.push_back({&t});
 }
 
 void CarrierWatch::release() {
@@ -247,15 +248,8 @@ void CarrierWatch::release() {
     listened.clear();
 }
 
-void CarrierWatch::localChanged(Transform& t, std::uint32_t tag, LocalChange change) {
-    Listened& l = listened[tag];
-    if (change == LocalChange::Gone) {
-        l.transform = nullptr;
-    } else if (change == LocalChange::Moved && t.localScale() == l.scale &&
-               (t.localPosition() - l.position).sqrLength() <=
-                   kCarrierAllowance * kCarrierAllowance) {
-        return;
-    }
+void CarrierWatch::localChanged(Transform&, std::uint32_t tag, LocalChange change) {
+    if (change == LocalChange::Gone) listened[tag].transform = nullptr;
     body->world.markCarrierDue(*body);
 }
 
