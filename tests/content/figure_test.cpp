@@ -147,14 +147,16 @@ TEST(FigureAtRest, BothFeetStayDownAndTheChestMoves) {
 // pose its joints reached then, as the figure posed it before it skipped the writes that
 // change nothing (local rotations in FigureAnimator::Joint order, and the pelvis height).
 struct PoseCase {
-    const char* name;
-    EnemyKind kind;
-    int state;
-    float speed;  // metres a second
-    int frames;
-    int flashAt;  // the frame the muzzle flash shows in, or -1
-    int hitAt;    // the frame a small hit lands in, or -1
-    bool killed;
+    struct {
+        const char* name;
+        EnemyKind kind;
+        int state;
+        float speed;  // metres a second
+        int frames;
+        int flashAt;  // the frame the muzzle flash shows in, or -1
+        int hitAt;    // the frame a small hit lands in, or -1
+        bool killed;
+    } play;
     float pelvis;
     std::array<Quat, FigureAnimator::kJointCount> joints;
 };
@@ -173,7 +175,8 @@ class PoseTest : public ::testing::TestWithParam<PoseCase> {};
 
 // Every animation keeps its look: each joint within the written tolerance of the pose it had.
 TEST_P(PoseTest, JointsReachThePosesTheyAlwaysHad) {
-    const PoseCase& c = GetParam();
+    const PoseCase& expected = GetParam();
+    const auto& c = expected.play;
     Figure f(c.kind);
     if (c.killed) f.kill();
     f.setState(c.state);
@@ -195,23 +198,16 @@ TEST_P(PoseTest, JointsReachThePosesTheyAlwaysHad) {
     const float worst = 1.75f * FigureAnimator::kAngleTolerance + 0.01f;
     const auto joints = f.joints();
     for (int j = 0; j < FigureAnimator::kJointCount; ++j) {
-        EXPECT_LT(degreesApart(joints[j]->transform().localRotation(), c.joints[j]), worst)
+        EXPECT_LT(degreesApart(joints[j]->transform().localRotation(), expected.joints[j]), worst)
             << c.name << ": " << joints[j]->name();
     }
-    EXPECT_NEAR(joints[FigureAnimator::kSpine]->transform().localPosition().y, c.pelvis,
+    EXPECT_NEAR(joints[FigureAnimator::kSpine]->transform().localPosition().y, expected.pelvis,
                 FigureAnimator::kHeightTolerance + 1e-5f)
         << c.name;
 }
 
 const PoseCase kPoses[] = {
-    {"RiflemanIdle",
-     EnemyKind::Rifleman,
-     EnemyAI::kAnimIdle,
-     0,
-     50,
-     -1,
-     -1,
-     false,
+    {{"RiflemanIdle", EnemyKind::Rifleman, EnemyAI::kAnimIdle, 0, 50, -1, -1, false},
      0.82801f,
      {{{0.01046f, 0, 0, 0.99995f},
        {-0.00523f, 0, 0, 0.99999f},
@@ -223,14 +219,7 @@ const PoseCase kPoses[] = {
        {-0.13319f, 0, 0, 0.99109f},
        {0.2703f, 0, 0, 0.96278f},
        {0.2703f, 0, 0, 0.96278f}}}},
-    {"RiflemanWalk",
-     EnemyKind::Rifleman,
-     EnemyAI::kAnimWalk,
-     1.8f,
-     75,
-     -1,
-     -1,
-     false,
+    {{"RiflemanWalk", EnemyKind::Rifleman, EnemyAI::kAnimWalk, 1.8f, 75, -1, -1, false},
      0.75721f,
      {{{0, -0.00676f, 0, 0.99998f},
        {0, 0.00541f, 0, 0.99999f},
@@ -242,14 +231,7 @@ const PoseCase kPoses[] = {
        {-0.3199f, 0, 0, 0.94745f},
        {0.20259f, 0, 0, 0.97926f},
        {0.2008f, 0, 0, 0.97963f}}}},
-    {"GunnerRun",
-     EnemyKind::Gunner,
-     EnemyAI::kAnimRun,
-     3.4f,
-     80,
-     -1,
-     -1,
-     false,
+    {{"GunnerRun", EnemyKind::Gunner, EnemyAI::kAnimRun, 3.4f, 80, -1, -1, false},
      0.6933f,
      {{{0.03664f, 0.00222f, -0.00008f, 0.99933f},
        {-0.01833f, -0.00178f, -0.00003f, 0.99983f},
@@ -261,14 +243,7 @@ const PoseCase kPoses[] = {
        {0.3443f, 0, 0, 0.93886f},
        {0.16294f, 0, 0, 0.98664f},
        {0.01525f, 0, 0, 0.99988f}}}},
-    {"RunnerSprint",
-     EnemyKind::Runner,
-     EnemyAI::kAnimRun,
-     5.2f,
-     70,
-     -1,
-     -1,
-     false,
+    {{"RunnerSprint", EnemyKind::Runner, EnemyAI::kAnimRun, 5.2f, 70, -1, -1, false},
      0.6933f,
      {{{0.33354f, 0.03792f, -0.01343f, 0.94188f},
        {-0.1967f, -0.03155f, -0.00633f, 0.97994f},
@@ -280,14 +255,7 @@ const PoseCase kPoses[] = {
        {-0.56665f, 0, 0, 0.82396f},
        {0.48849f, 0, 0, 0.87257f},
        {0.58034f, 0, 0, 0.81437f}}}},
-    {"RiflemanAim",
-     EnemyKind::Rifleman,
-     EnemyAI::kAnimAttack,
-     0,
-     40,
-     -1,
-     -1,
-     false,
+    {{"RiflemanAim", EnemyKind::Rifleman, EnemyAI::kAnimAttack, 0, 40, -1, -1, false},
      0.82835f,
      {{{0.00986f, 0, 0, 0.99995f},
        {-0.00493f, 0, 0, 0.99999f},
@@ -299,14 +267,7 @@ const PoseCase kPoses[] = {
        {-0.13247f, 0, 0, 0.99119f},
        {0.26886f, 0, 0, 0.96318f},
        {0.26886f, 0, 0, 0.96318f}}}},
-    {"RiflemanFire",
-     EnemyKind::Rifleman,
-     EnemyAI::kAnimAttack,
-     0,
-     60,
-     57,
-     -1,
-     false,
+    {{"RiflemanFire", EnemyKind::Rifleman, EnemyAI::kAnimAttack, 0, 60, 57, -1, false},
      0.82819f,
      {{{-0.01023f, 0, 0, 0.99995f},
        {0.00511f, 0, 0, 0.99999f},
@@ -318,14 +279,7 @@ const PoseCase kPoses[] = {
        {-0.1328f, 0, 0, 0.99114f},
        {0.26952f, 0, 0, 0.96299f},
        {0.26952f, 0, 0, 0.96299f}}}},
-    {"RiflemanReload",
-     EnemyKind::Rifleman,
-     EnemyAI::kAnimReload,
-     0,
-     40,
-     -1,
-     -1,
-     false,
+    {{"RiflemanReload", EnemyKind::Rifleman, EnemyAI::kAnimReload, 0, 40, -1, -1, false},
      0.82835f,
      {{{0.00986f, 0, 0, 0.99995f},
        {-0.00493f, 0, 0, 0.99999f},
@@ -337,14 +291,7 @@ const PoseCase kPoses[] = {
        {-0.13247f, 0, 0, 0.99119f},
        {0.26886f, 0, 0, 0.96318f},
        {0.26886f, 0, 0, 0.96318f}}}},
-    {"RiflemanFlinch",
-     EnemyKind::Rifleman,
-     EnemyAI::kAnimAttack,
-     0,
-     60,
-     -1,
-     54,
-     false,
+    {{"RiflemanFlinch", EnemyKind::Rifleman, EnemyAI::kAnimAttack, 0, 60, -1, 54, false},
      0.82819f,
      {{{0.01008f, 0.1056f, -0.00107f, 0.99436f},
        {0.05536f, 0, 0, 0.99847f},
@@ -356,14 +303,7 @@ const PoseCase kPoses[] = {
        {-0.1328f, 0, 0, 0.99114f},
        {0.26952f, 0, 0, 0.96299f},
        {0.26952f, 0, 0, 0.96299f}}}},
-    {"WalkerIdle",
-     EnemyKind::Walker,
-     EnemyAI::kAnimIdle,
-     0,
-     50,
-     -1,
-     -1,
-     false,
+    {{"WalkerIdle", EnemyKind::Walker, EnemyAI::kAnimIdle, 0, 50, -1, -1, false},
      0.82801f,
      {{{0.21813f, 0, 0, 0.97592f},
        {-0.13052f, 0, 0, 0.99145f},
@@ -375,14 +315,7 @@ const PoseCase kPoses[] = {
        {-0.13319f, 0, 0, 0.99109f},
        {0.2703f, 0, 0, 0.96278f},
        {0.2703f, 0, 0, 0.96278f}}}},
-    {"WalkerMelee",
-     EnemyKind::Walker,
-     EnemyAI::kAnimAttack,
-     0,
-     20,
-     -1,
-     -1,
-     false,
+    {{"WalkerMelee", EnemyKind::Walker, EnemyAI::kAnimAttack, 0, 20, -1, -1, false},
      0.83047f,
      {{{0.21393f, 0, 0, 0.97685f},
        {-0.12839f, 0, 0, 0.99172f},
@@ -394,14 +327,7 @@ const PoseCase kPoses[] = {
        {-0.12796f, 0, 0, 0.99178f},
        {0.25985f, 0, 0, 0.96565f},
        {0.25985f, 0, 0, 0.96565f}}}},
-    {"WalkerShamble",
-     EnemyKind::Walker,
-     EnemyAI::kAnimWalk,
-     1.0f,
-     90,
-     -1,
-     -1,
-     false,
+    {{"WalkerShamble", EnemyKind::Walker, EnemyAI::kAnimWalk, 1.0f, 90, -1, -1, false},
      0.82272f,
      {{{0.20923f, -0.02538f, 0.00543f, 0.97752f},
        {-0.12601f, 0.0206f, 0.00262f, 0.99181f},
@@ -413,14 +339,7 @@ const PoseCase kPoses[] = {
        {-0.18758f, 0, 0, 0.98225f},
        {0.40984f, 0, 0, 0.91216f},
        {0.27206f, 0, 0, 0.96228f}}}},
-    {"RiflemanDead",
-     EnemyKind::Rifleman,
-     EnemyAI::kAnimDead,
-     0,
-     120,
-     -1,
-     -1,
-     true,
+    {{"RiflemanDead", EnemyKind::Rifleman, EnemyAI::kAnimDead, 0, 120, -1, -1, true},
      0.83382f,
      {{{-0.13053f, 0, 0, 0.99144f},
        {-0.21315f, 0.16953f, 0.03758f, 0.96146f},
@@ -432,14 +351,7 @@ const PoseCase kPoses[] = {
        {-0.30071f, 0, 0, 0.95372f},
        {0.34202f, 0, 0, 0.93969f},
        {0.46175f, 0, 0, 0.88701f}}}},
-    {"RunnerDead",
-     EnemyKind::Runner,
-     EnemyAI::kAnimDead,
-     0,
-     120,
-     -1,
-     -1,
-     true,
+    {{"RunnerDead", EnemyKind::Runner, EnemyAI::kAnimDead, 0, 120, -1, -1, true},
      0.83382f,
      {{{-0.04711f, 0, 0, 0.99889f},
        {-0.21315f, 0.16953f, 0.03758f, 0.96146f},
@@ -454,7 +366,7 @@ const PoseCase kPoses[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(States, PoseTest, ::testing::ValuesIn(kPoses),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.play.name); });
 
 // How many of the figure's joints had their transform written in each of `frames` frames.
 std::vector<int> jointWrites(Figure& f, int frames) {
