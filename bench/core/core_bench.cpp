@@ -36,6 +36,49 @@ void FrameOf1000TickingComponents(benchmark::State& state) {
 }
 BENCHMARK(FrameOf1000TickingComponents);
 
+// The parts of a crowd's enemy that never tick: meshes, colliders, markers.
+class Part : public sl::Component {
+public:
+    float value = 0;
+};
+class Thinker : public sl::Component {
+public:
+    float value = 0;
+
+protected:
+    void frameTick() override { value += 1; }
+};
+class Poser : public sl::Component {
+public:
+    float value = 0;
+
+protected:
+    void frameTick() override { value += 1; }
+    void lateTick() override { value -= 1; }
+};
+
+// The tick passes over a crowd shaped like the game's: 1,000 enemies of 50 components each,
+// two of which tick (one in the late pass too) and one (a muzzle flash) that is hidden; the
+// rest never tick. Each enemy is built whole, so its components lie apart in memory.
+void FrameOfACrowdsComponents(benchmark::State& state) {
+    sl::Engine engine;
+    engine.clock().fixedDeltaTime = sl::test::kFrame;
+    for (int i = 0; i < 1000; ++i) {
+        sl::SceneObject& enemy = engine.createObject("Enemy");
+        enemy.addComponent<Thinker>();
+        sl::SceneObject& model = enemy.createChild("Model");
+        model.addComponent<Poser>();
+        for (int j = 0; j < 46; ++j)
+            model.createChild("Part").addComponent<Part>();
+        model.createChild("Flash").addComponent<Part>().setEnabled(false);
+    }
+    engine.runFrames(2, sl::test::kFrame);
+    for (auto _ : state)
+        engine.frame(sl::test::kFrame);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(FrameOfACrowdsComponents)->Unit(benchmark::kMicrosecond);
+
 void StartAndResume1000Routines(benchmark::State& state) {
     sl::Engine engine;
     std::vector<Sleeper*> sleepers;

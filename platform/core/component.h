@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -64,8 +65,8 @@ protected:
     virtual void enabled() {}
     virtual void disabled() {}
     virtual void firstFrame() {}
-    // The base ticks mark the component: a class that does not override one is never called
-    // for it again (a crowd is tens of thousands of components, most with no tick).
+    // The base ticks mark the component's class: a class that does not override one is never
+    // called for it again (a crowd is tens of thousands of components, most with no tick).
     virtual void fixedTick() { idleTicks_ |= kIdleFixed; }
     virtual void frameTick() { idleTicks_ |= kIdleFrame; }
     virtual void lateTick() { idleTicks_ |= kIdleLate; }
@@ -85,8 +86,11 @@ private:
     bool started_ = false;  // firstFrame() has run
     bool pendingDestroy_ = false;
     bool removed_ = false;
+    // Bits by tick, as the engine's tick lists: fixed, frame, late.
     static constexpr unsigned char kIdleFixed = 1, kIdleFrame = 2, kIdleLate = 4;
     unsigned char idleTicks_ = 0;  // the ticks this component's class leaves as no-ops
+    unsigned char parked_ = 0;     // the tick lists a pass took it out of while it was not live
+    std::uint64_t creationSequence_ = 0;  // the engine's tick lists are sorted by it
     std::unordered_map<std::string, std::function<Routine()>> namedRoutines_;
 };
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/core/log.h"
 #include "platform/core/routine_task.h"
@@ -133,14 +134,63 @@ void Engine::activate(Component& c) {
     if (c.removed_ || c.pendingDestroy_) return;
     if (!c.created_) {
         c.created_ = true;
-        creationOrder_.push_back(&c);
+        enlist(c);
         awaitingStart_.push_back(&c);
         guard(&c, "created", [&] { c.created(); });
     }
     if (c.enabled_ && !c.live_ && c.object_->activeInHierarchy_ && !c.removed_) {
         c.live_ = true;
+        if (c.parked_) rejoin(c);
         guard(&c, "enabled", [&] { c.enabled(); });
     }
+}
+
+// Into the tick lists its class may tick in; creation order is the order of the lists.
+void Engine::enlist(Component& c) {
+    static_assert(Component::kIdleFixed == tickBit(kFixedTicks) &&
+                  Component::kIdleFrame == tickBit(kFrameTicks) &&
+                  Component::kIdleLate == tickBit(kLateTicks));
+    c.creationSequence_ = ++creationSequence_;
+    if (auto known = idleByClass_.find(typeid(c)); known != idleByClass_.end())
+        c.idleTicks_ |= known->second;
+    for (int k = 0; k < kTickLists; ++k) {
+        if (!(c.idleTicks_ & tickBit(k))) tickers_[k].push_back(&c);
+    }
+}
+
+// Live again after a pass parked it: back into those lists at the next pass of each kind.
+void Engine::rejoin(Component& c) {
+    if (auto known = idleByClass_.find(typeid(c)); known != idleByClass_.end())
+        c.idleTicks_ |= known->second;
+    for (int k = 0; k < kTickLists; ++k) {
+        if (!(c.parked_ & tickBit(k))) continue;
+        if (!(c.idleTicks_ & tickBit(k))) rejoining_[k].push_back(&c);
+    }
+    c.parked_ = 0;
+}
+
+// Each rejoining component goes back to its place by creation order: a binary search for
+// each, then one copy of the list.
+void Engine::mergeRejoining(TickList which) {
+    std::vector<Component*>& back = rejoining_[which];
+    if (back.empty()) return;
+    const auto byCreation = [](const Component* a, const Component* b) {
+        return a->creationSequence_ < b->creationSequence_;
+    };
+    std::sort(back.begin(), back.end(), byCreation);
+    std::vector<Component*>& list = tickers_[which];
+    std::vector<Component*> merged;
+    merged.reserve(list.size() + back.size());
+    auto from = list.begin();
+    for (Component* c : back) {
+        auto at = std::upper_bound(from, list.end(), c, byCreation);
+        merged.insert(merged.end(), from, at);
+        merged.push_back(c);
+        from = at;
+    }
+    merged.insert(merged.end(), from, list.end());
+    list.swap(merged);
+    back.clear();
 }
 
 void Engine::deactivate(Component& c, bool endRoutines) {
@@ -349,6 +399,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
 
 void Engine::teardown(SceneObject& root) {
     if (!root.alive()) return;
+    ++removals_;
     std::vector<SceneObject*> tree;
     preorder(root, tree);
     for (SceneObject* o : tree)
@@ -383,7 +434,10 @@ void Engine::compact() {
     std::erase_if(routines_, [](auto& t) { return t->cancelled && !t->running; });
     if (!needsCompact_) return;
     needsCompact_ = false;
-    std::erase_if(creationOrder_, [](Component* c) { return c->removed_; });
+    for (auto* lists : {&tickers_, &rejoining_}) {
+        for (auto& list : *lists)
+            std::erase_if(list, [](Component* c) { return c->removed_; });
+    }
     std::erase_if(awaitingStart_, [](Component* c) { return c->removed_ || c->started_; });
     for (Scene* scene : {active_.get(), persistent_.get()}) {
         if (!scene) continue;
@@ -424,6 +478,7 @@ void Engine::removeDestroyed(bool all) {
         stopRoutines(*c);
         c->removed_ = true;
         c->markDead();
+        ++removals_;
         needsCompact_ = true;
     }
     for (SceneObject* o : due) {
@@ -445,14 +500,37 @@ void Engine::firstFramePass() {
     std::erase_if(awaitingStart_, [](Component* c) { return c->started_ || c->removed_; });
 }
 
-void Engine::tickPass(void (Component::*call)(), unsigned char idle, const char* name, Pass pass) {
+// Removed components leave the lists in compact(), before any pass can see them; one destroyed
+// during the pass is only marked and still ticks to the end of the frame. Components created
+// during the pass are appended behind `count` and wait for their first frame; one made live
+// again during the pass after a pass parked it waits for the next pass of this kind.
+template <void (Component::*Call)(), Engine::TickList Which>
+void Engine::tickPass(const char* name, Pass pass) {
     pass_ = pass;
-    const std::size_t count = creationOrder_.size();
+    mergeRejoining(Which);
+    constexpr unsigned char bit = tickBit(Which);
+    std::vector<Component*>& list = tickers_[Which];
+    const std::size_t count = list.size();
+    std::size_t kept = 0;
+    constexpr std::size_t kPrefetch = 4;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = creationOrder_[i];
-        if ((c->idleTicks_ & idle) || !c->live_ || !c->started_ || c->removed_) continue;
-        guard(c, name, [&] { (c->*call)(); });
+        Component* c = list[i];  // by index: a call may append to the list
+        // The components lie apart in memory: fetch a few ahead while this one runs.
+        if (i + kPrefetch < count) __builtin_prefetch(list[i + kPrefetch]);
+        if (!c->live_) {
+            c->parked_ |= bit;
+            continue;
+        }
+        if (c->started_) {
+            guard(c, name, [c] { (c->*Call)(); });
+            if (c->idleTicks_ & bit) {
+                idleByClass_[typeid(*c)] |= bit;
+                continue;
+            }
+        }
+        list[kept++] = c;
     }
+    if (kept != count) list.erase(list.begin() + kept, list.begin() + count);
 }
 
 // By index: a service may be added during a pass (a trigger report that spawns the first
@@ -472,7 +550,7 @@ void Engine::fixedSteps() {
     int steps = 0;
     clock_.inFixedStep = true;
     while (fixedAccumulator_ + 1e-7 >= step && steps < kMaxSteps) {
-        tickPass(&Component::fixedTick, Component::kIdleFixed, "fixedTick", Pass::Fixed);
+        tickPass<&Component::fixedTick, kFixedTicks>("fixedTick", Pass::Fixed);
         forEachService("fixedStep", [step](Service& s) { s.fixedStep(step); });
         fixedAccumulator_ -= step;
         ++steps;
@@ -511,9 +589,9 @@ void Engine::frame(float unscaledDeltaTime) {
     advanceSceneLoad();
     firstFramePass();
     fixedSteps();
-    tickPass(&Component::frameTick, Component::kIdleFrame, "frameTick", Pass::Tick);
+    tickPass<&Component::frameTick, kFrameTicks>("frameTick", Pass::Tick);
     routinePass();
-    tickPass(&Component::lateTick, Component::kIdleLate, "lateTick", Pass::Late);
+    tickPass<&Component::lateTick, kLateTicks>("lateTick", Pass::Late);
     forEachService("lateFrame", [](Service& s) { s.lateFrame(); });
     pass_ = Pass::Draw;
     forEachService("draw", [](Service& s) { s.draw(); });

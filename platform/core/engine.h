@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -136,6 +140,11 @@ public:
     // Frames a load spends building before the switch (at least 1).
     void setLoadFrames(int frames) { loadFrames_ = frames < 1 ? 1 : frames; }
 
+    // Counts the scene objects and components removed so far. While it reads as before, every
+    // object or component alive when it was read is still alive: a component that ticks every
+    // frame may keep plain pointers to its parts and check its handles only when it changed.
+    std::uint64_t removals() const { return removals_; }
+
     // --- frame -------------------------------------------------------------------------------
     void frame(float unscaledDeltaTime);
     void runFrames(int count, float unscaledDeltaTime);
@@ -208,7 +217,16 @@ private:
     void firstFramePass();
     void fixedSteps();
     void forEachService(const char* pass, const std::function<void(Service&)>& call);
-    void tickPass(void (Component::*call)(), unsigned char idle, const char* name, Pass pass);
+    // The three tick passes, each over its own list of the components that may tick in it.
+    enum TickList { kFixedTicks, kFrameTicks, kLateTicks, kTickLists };
+    static constexpr unsigned char tickBit(int list) {
+        return static_cast<unsigned char>(1 << list);
+    }
+    template <void (Component::*Call)(), TickList Which>
+    void tickPass(const char* name, Pass pass);
+    void enlist(Component& c);
+    void rejoin(Component& c);
+    void mergeRejoining(TickList which);
     void routinePass();
     void advanceSceneLoad();
     void replaceScene(std::unique_ptr<Scene> next);
@@ -228,7 +246,16 @@ private:
     std::shared_ptr<SceneLoad> pendingLoad_;
     int loadFrames_ = 4;
 
-    std::vector<Component*> creationOrder_;  // created components, in creation order
+    // Per tick pass, in creation order, the live components that may tick in it. A component
+    // leaves a list when a call lands in Component's own tick (and its whole class stops being
+    // enlisted for that tick), when a pass finds it not live (parked until it is live again:
+    // then it waits in `rejoining_` for the next pass of that kind) and when it is removed. So
+    // a pass walks only what it calls: most of a crowd's components never tick.
+    std::array<std::vector<Component*>, kTickLists> tickers_;
+    std::array<std::vector<Component*>, kTickLists> rejoining_;
+    std::unordered_map<std::type_index, unsigned char> idleByClass_;  // Component::idleTicks_
+    std::uint64_t creationSequence_ = 0;
+    std::uint64_t removals_ = 0;
     std::vector<Component*> awaitingStart_;  // created, firstFrame() not yet run
     bool needsCompact_ = false;
     std::vector<std::unique_ptr<RoutineTask>> routines_;

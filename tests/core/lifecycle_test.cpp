@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "tests/core/recorder.h"
@@ -228,6 +231,103 @@ TEST_F(Lifecycle, EachTickReachesTheClassesThatOverrideIt) {
     engine.frame(kFrame);
     EXPECT_EQ(frame.calls, kFrames + 1);
 }
+
+// Four components a, b, c, d that tick, in creation order, each with one that never ticks
+// beside it. Something happens to them before the second frame, during b's frame tick in it,
+// and after it; the frame and late ticks of the second and third frames follow the frame's
+// rules whatever the engine does to keep its passes short.
+struct Rig {
+    Engine& engine;
+    std::vector<std::string>& journal;
+    std::map<char, Recorder*> r;
+
+    void spawn(char label) {
+        SceneObject& o = engine.createObject(std::string(1, label));
+        o.addComponent<Component>();
+        r[label] = &o.addComponent<Recorder>(journal, std::string(1, label));
+    }
+    void enable(char label, bool on) { r[label]->setEnabled(on); }
+};
+
+struct PassCase {
+    const char* name;
+    std::function<void(Rig&)> before, duringB, after;
+    const char* second;  // the labels of the frame ticks, then of the late ticks
+    const char* third;
+};
+
+void PrintTo(const PassCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TickPasses : public Lifecycle, public ::testing::WithParamInterface<PassCase> {
+protected:
+    std::string ticks() {
+        std::string frame, late;
+        for (const std::string& j : take()) {
+            if (j.ends_with(":frameTick")) frame += j.substr(0, j.find(':'));
+            if (j.ends_with(":lateTick")) late += j.substr(0, j.find(':'));
+        }
+        return frame + "|" + late;
+    }
+};
+
+TEST_P(TickPasses, FollowCreationOrderAndTheFrameRules) {
+    const PassCase& c = GetParam();
+    engine.clock().fixedDeltaTime = 1.0f;  // no fixed steps: frame and late ticks only
+    Rig rig{engine, journal, {}};
+    for (char label : std::string("abcd"))
+        rig.spawn(label);
+    engine.frame(kFrame);
+    ASSERT_EQ(ticks(), "abcd|abcd");
+    if (c.before) c.before(rig);
+    bool done = false;
+    rig.r['b']->onFrameTick = [&] {
+        if (done || !c.duringB) return;
+        done = true;
+        c.duringB(rig);
+    };
+    engine.frame(kFrame);
+    EXPECT_EQ(ticks(), c.second) << "second frame";
+    if (c.after) c.after(rig);
+    engine.frame(kFrame);
+    EXPECT_EQ(ticks(), c.third) << "third frame";
+}
+
+const PassCase kPassCases[] = {
+    {"DisabledLaterInThePass", nullptr, [](Rig& g) { g.enable('c', false); },
+     [](Rig& g) { g.enable('c', true); }, "abd|abd", "abcd|abcd"},
+    {"DisabledAndEnabledAgainAfterItsTick", nullptr,
+     [](Rig& g) {
+         g.enable('a', false);
+         g.enable('a', true);
+     },
+     nullptr, "abcd|abcd", "abcd|abcd"},
+    // Found disabled and passed over, then enabled by b: in time for the late pass.
+    {"EnabledAgainAfterThePassWentBy", [](Rig& g) { g.enable('a', false); },
+     [](Rig& g) { g.enable('a', true); }, nullptr, "bcd|abcd", "abcd|abcd"},
+    {"HiddenAndShownAgain", nullptr, [](Rig& g) { g.r['d']->object().setActive(false); },
+     [](Rig& g) { g.r['d']->object().setActive(true); }, "abc|abc", "abcd|abcd"},
+    // Destroying marks for the end of the frame: the frame's ticks still reach it.
+    {"ObjectDestroyedLaterInThePass", nullptr, [](Rig& g) { g.engine.destroy(g.r['c']->object()); },
+     nullptr, "abcd|abcd", "abd|abd"},
+    {"DestroysItself", nullptr, [](Rig& g) { g.engine.destroy(*g.r['b']); }, nullptr, "abcd|abcd",
+     "acd|acd"},
+    // Made during a frame tick: starts in the next frame, after everything made before it.
+    {"CreatedDuringThePass", nullptr, [](Rig& g) { g.spawn('e'); }, nullptr, "abcd|abcd",
+     "abcde|abcde"},
+    // Back in its place among the ones made while it was out.
+    {"BackBetweenNewcomers", nullptr, [](Rig& g) { g.enable('b', false); },
+     [](Rig& g) {
+         g.spawn('e');
+         g.enable('b', true);
+         g.spawn('f');
+     },
+     "abcd|acd", "abcdef|abcdef"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, TickPasses, ::testing::ValuesIn(kPassCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sl::test

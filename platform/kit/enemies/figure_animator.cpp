@@ -21,9 +21,21 @@ constexpr float kFastestStep = 12.0f;
 
 enum AnimState { kIdle, kWalk, kRun, kAttack, kReload, kDead };
 
-void pose(Ref<SceneObject>& joint, float pitch, float yaw = 0, float roll = 0) {
-    if (SceneObject* o = joint.get())
-        o->transform().setLocalRotation(Quat::euler(pitch, yaw, roll));
+// Quat::euler(pitch, yaw, roll) (roll, then pitch, then yaw), with no work for a zero yaw or
+// roll: most joints only pitch.
+Quat jointRotation(float pitch, float yaw, float roll) {
+    constexpr float kHalf = 0.5f * kDegToRad;
+    const float sp = std::sin(pitch * kHalf), cp = std::cos(pitch * kHalf);
+    Quat q{sp, 0, 0, cp};
+    if (yaw != 0) {
+        const float sy = std::sin(yaw * kHalf), cy = std::cos(yaw * kHalf);
+        q = {cy * sp, sy * cp, -sy * sp, cy * cp};
+    }
+    if (roll != 0) {
+        const float sr = std::sin(roll * kHalf), cr = std::cos(roll * kHalf);
+        q = {q.x * cr + q.y * sr, q.y * cr - q.x * sr, q.w * sr + q.z * cr, q.w * cr - q.z * sr};
+    }
+    return q;
 }
 
 float smoothStep(float t) {
@@ -32,8 +44,15 @@ float smoothStep(float t) {
 }
 
 float degrees(float radians) {
-    return radians * 180.0f / kPi;
+    return radians * kRadToDeg;
 }
+
+bool near(float a, float b, float tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
+
+// A breath every 3.5 s (radians a second).
+constexpr float kBreathRate = 2 * kPi / 3.5f;
 
 // Outward roll of an arm on one side (left arms roll the other way to right ones).
 float outward(int side, float degreesOut) {
@@ -62,6 +81,57 @@ void FigureAnimator::firstFrame() {
     if (EnemyDamage* d = damage.get()) lastHitPoints_ = d->hitPoints;
 }
 
+Ref<SceneObject>& FigureAnimator::joint(Joint j) {
+    switch (j) {
+        case kSpine:
+            return joints.spine;
+        case kHead:
+            return joints.head;
+        case kShoulderL:
+        case kShoulderR:
+            return joints.shoulder[j - kShoulderL];
+        case kElbowL:
+        case kElbowR:
+            return joints.elbow[j - kElbowL];
+        case kHipL:
+        case kHipR:
+            return joints.hip[j - kHipL];
+        default:
+            return joints.knee[j - kKneeL];
+    }
+}
+
+// Every write stamps the joint's transform, and the physics world then looks again at the
+// body parts under it: a joint the pose has not moved is left alone.
+void FigureAnimator::pose(Joint j, float pitch, float yaw, float roll) {
+    const unsigned bit = 1u << j;
+    Angles& was = written_[j];
+    if ((posed_ & bit) && near(pitch, was.pitch, kAngleTolerance) &&
+        near(yaw, was.yaw, kAngleTolerance) && near(roll, was.roll, kAngleTolerance)) {
+        return;
+    }
+    SceneObject* o = parts_.joints[j];
+    if (!o) return;
+    o->transform().setLocalRotation(jointRotation(pitch, yaw, roll));
+    was = {pitch, yaw, roll};
+    posed_ |= bit;
+}
+
+// The spine and both hips ride at the pelvis height.
+void FigureAnimator::setPelvisHeight(float height) {
+    const unsigned bit = 1u << kJointCount;
+    if ((posed_ & bit) && near(height, writtenHeight_, kHeightTolerance)) return;
+    for (Joint j : {kSpine, kHipL, kHipR}) {
+        if (SceneObject* o = parts_.joints[j]) {
+            Vec3 p = o->transform().localPosition();
+            p.y = height;
+            o->transform().setLocalPosition(p);
+        }
+    }
+    writtenHeight_ = height;
+    posed_ |= bit;
+}
+
 void FigureAnimator::measure(float dt) {
     const Transform* root = transform().parent();
     const Transform& t = root ? *root : transform();
@@ -74,6 +144,8 @@ void FigureAnimator::measure(float dt) {
             forward.y = 0;
             const float v = forward.sqrLength() > 1e-6f ? dot(step, forward.normalized()) / dt : 0;
             speed_ += (v - speed_) * std::min(1.0f, dt * 12.0f);
+            // The last of a stop is no motion the eye sees: at rest, the pose settles.
+            if (std::abs(speed_) < 1e-3f) speed_ = 0;
         }
     }
     lastRoot_ = here;
@@ -93,12 +165,12 @@ FigureAnimator::LegPose FigureAnimator::reach(float forward, float drop) const {
     return {-degrees(thighForward), degrees(bend)};
 }
 
-void FigureAnimator::poseLegs(float dt, int state) {
+void FigureAnimator::poseLegs(float dt, int state, float breath) {
     if (state == kDead) {
-        for (int s = 0; s < 2; ++s) {
-            pose(joints.hip[s], -25.0f - 10.0f * s);
-            pose(joints.knee[s], 40.0f + 15.0f * s);
-        }
+        pose(kHipL, -25.0f);
+        pose(kHipR, -35.0f);
+        pose(kKneeL, 40.0f);
+        pose(kKneeR, 55.0f);
         return;
     }
     const Stride stride = strideFor(speed_);
@@ -130,43 +202,36 @@ void FigureAnimator::poseLegs(float dt, int state) {
     const float half = 0.5f * std::abs(stride.length);
     float height = std::min(hipHeight, std::sqrt(longest * longest - half * half));
     // Breathing at rest: a slight rise and fall.
-    height -= 0.006f * (1 - moving) * (1 + std::sin(time_ * 2 * kPi / 3.5f));
-    for (Ref<SceneObject>* j : {&joints.spine, &joints.hip[0], &joints.hip[1]}) {
-        if (SceneObject* o = j->get()) {
-            Vec3 p = o->transform().localPosition();
-            p.y = height;
-            o->transform().setLocalPosition(p);
-        }
-    }
+    height -= 0.006f * (1 - moving) * (1 + breath);
+    setPelvisHeight(height);
     for (int s = 0; s < 2; ++s) {
         const LegPose leg = reach(offset[s], height - raise[s]);
-        pose(joints.hip[s], leg.thighPitch);
-        pose(joints.knee[s], leg.kneePitch);
+        pose(static_cast<Joint>(kHipL + s), leg.thighPitch);
+        pose(static_cast<Joint>(kKneeL + s), leg.kneePitch);
     }
 }
 
-void FigureAnimator::poseUpperBody(int state) {
-    const float moving = clamp01(std::abs(speed_) / 1.5f);
-    const float breath = std::sin(time_ * 2 * kPi / 3.5f);
-    const float kick = kick_ / kKickTime, flinch = std::sin(kPi * flinch_ / kFlinchTime);
-    const float running = clamp01((std::abs(speed_) - 2.5f) / 1.5f);
-    const float swing = std::sin(phase_ * 2 * kPi);
-
+void FigureAnimator::poseUpperBody(int state, float breath) {
     if (state == kDead) {
-        pose(joints.spine, hunch * 0.3f - 15.0f);
-        pose(joints.head, -25.0f, 20.0f);
-        for (int s = 0; s < 2; ++s) {
-            pose(joints.shoulder[s], -110.0f + 20.0f * s, 0, outward(s, 55.0f));
-            pose(joints.elbow[s], -25.0f);
-        }
+        pose(kSpine, hunch * 0.3f - 15.0f);
+        pose(kHead, -25.0f, 20.0f);
+        pose(kShoulderL, -110.0f, 0, outward(kLeft, 55.0f));
+        pose(kShoulderR, -90.0f, 0, outward(kRight, 55.0f));
+        pose(kElbowL, -25.0f);
+        pose(kElbowR, -25.0f);
         return;
     }
+    const float moving = clamp01(std::abs(speed_) / 1.5f);
+    const float kick = kick_ / kKickTime;
+    const float flinch = flinch_ > 0 ? std::sin(kPi * flinch_ / kFlinchTime) : 0.0f;
+    const float running = clamp01((std::abs(speed_) - 2.5f) / 1.5f);
+    const float swing = moving > 0 ? std::sin(phase_ * 2 * kPi) : 0.0f;
+
     const float lean = hunch + 1.2f * breath * (1 - moving) + 7.0f * running - 4.0f * kick;
     // A hit twists the body about its upright: the head stays where it was aimed at.
-    pose(joints.spine, lean, 5.0f * swing * moving + 14.0f * flinch);
+    pose(kSpine, lean, 5.0f * swing * moving + 14.0f * flinch);
     // The head keeps its eyes on the target whatever the body does.
-    pose(joints.head, -(lean - hunch) * 0.5f - hunch * 0.6f + 8.0f * flinch,
-         -4.0f * swing * moving);
+    pose(kHead, -(lean - hunch) * 0.5f - hunch * 0.6f + 8.0f * flinch, -4.0f * swing * moving);
 
     if (zombie) {
         const float reachPitch = -80.0f - hunch;
@@ -194,8 +259,8 @@ void FigureAnimator::poseUpperBody(int state) {
                 roll = outward(s, 8.0f - 35.0f * across);
                 elbow = -12.0f - 25.0f * std::abs(swipe) / 85.0f;
             }
-            pose(joints.shoulder[s], pitch - 25.0f * flinch, 0, roll);
-            pose(joints.elbow[s], elbow);
+            pose(static_cast<Joint>(kShoulderL + s), pitch - 25.0f * flinch, 0, roll);
+            pose(static_cast<Joint>(kElbowL + s), elbow);
         }
         return;
     }
@@ -209,39 +274,65 @@ void FigureAnimator::poseUpperBody(int state) {
         leftPitch = -38.0f + 8.0f * std::sin(stateTime_ * 9.0f);
         leftElbow = -100.0f;
     }
-    pose(joints.shoulder[kRight], rightPitch + bob + 9.0f * kick - 10.0f * flinch, 0,
-         outward(kRight, -12.0f));
-    pose(joints.elbow[kRight], rightElbow);
-    pose(joints.shoulder[kLeft], leftPitch - bob + 9.0f * kick - 10.0f * flinch, 0,
-         outward(kLeft, -28.0f));
-    pose(joints.elbow[kLeft], leftElbow);
+    pose(kShoulderR, rightPitch + bob + 9.0f * kick - 10.0f * flinch, 0, outward(kRight, -12.0f));
+    pose(kElbowR, rightElbow);
+    pose(kShoulderL, leftPitch - bob + 9.0f * kick - 10.0f * flinch, 0, outward(kLeft, -28.0f));
+    pose(kElbowL, leftElbow);
+}
+
+// Handles cost a look at their target's life each: the parts are kept as plain pointers and
+// their handles checked again only when the engine has removed something since, or when a
+// handle was given another target.
+void FigureAnimator::checkParts() {
+    const std::uint64_t removals = engine().removals();
+    const bool recheck = removals != checkedAt_;
+    checkedAt_ = removals;
+    auto refresh = [recheck](const auto& ref, auto*& part) {
+        if (recheck || ref.raw() != part) part = ref.get();
+    };
+    for (int j = 0; j < kJointCount; ++j) {
+        SceneObject* was = parts_.joints[j];
+        refresh(joint(static_cast<Joint>(j)), parts_.joints[j]);
+        // Another object in the joint's place: pose it whole, pelvis height included.
+        if (parts_.joints[j] != was) posed_ &= ~((1u << j) | (1u << kJointCount));
+    }
+    refresh(damage, parts_.damage);
+    refresh(muzzleFlash, parts_.flash);
+    if (recheck || !parts_.state) {
+        Animator* animator = animator_.get();
+        if (!animator && (animator = object().getComponent<Animator>())) animator_ = animator;
+        parts_.state = animator ? &animator->integer("AnimState") : nullptr;
+    }
 }
 
 void FigureAnimator::frameTick() {
+    checkParts();
+    // Apart in memory, and read only after the figure has measured its speed.
+    __builtin_prefetch(parts_.state);
     const float dt = engine().clock().deltaTime;
     time_ += dt;
     measure(dt);
-    const auto* animator = object().getComponent<Animator>();
-    const int state = animator ? animator->getInteger("AnimState") : kIdle;
+    const int state = parts_.state ? *parts_.state : kIdle;
     if (state != state_) {
         state_ = state;
         stateTime_ = 0;
     }
     stateTime_ += dt;
 
-    const MeshRenderer* flash = muzzleFlash.get();
+    const MeshRenderer* flash = parts_.flash;
     const bool flashOn = flash && flash->isActiveAndEnabled();
     if (flashOn && !flashWasOn_) kick_ = kKickTime;
     flashWasOn_ = flashOn;
     kick_ = std::max(0.0f, kick_ - dt);
-    if (const EnemyDamage* d = damage.get()) {
+    if (const EnemyDamage* d = parts_.damage) {
         if (d->hitPoints < lastHitPoints_ - 1e-3f && state != kDead) flinch_ = kFlinchTime;
         lastHitPoints_ = d->hitPoints;
     }
     flinch_ = std::max(0.0f, flinch_ - dt);
 
-    poseLegs(dt, state);
-    poseUpperBody(state);
+    const float breath = std::sin(time_ * kBreathRate);
+    poseLegs(dt, state, breath);
+    poseUpperBody(state, breath);
 }
 
 }  // namespace sl

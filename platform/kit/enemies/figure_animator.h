@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -8,6 +10,7 @@
 
 namespace sl {
 
+class Animator;
 class EnemyDamage;
 class MeshRenderer;
 class SceneObject;
@@ -22,6 +25,10 @@ class SceneObject;
 //
 // Joint frames: each joint's local +Y runs back up the bone (limbs hang along -Y), +Z is the
 // figure's forward, a positive pitch swings a limb backwards.
+//
+// The joints' local rotations (and the pelvis height of the spine and the hips) are its own:
+// it writes one only when the pose moved it further than kAngleTolerance (kHeightTolerance),
+// so a figure at rest or lying dead leaves its transforms, and the colliders on them, alone.
 class FigureAnimator : public Component {
 public:
     enum Side { kLeft, kRight };
@@ -59,6 +66,24 @@ public:
     };
     Stride strideFor(float speed) const;
 
+    // The least change of a joint's angle (degrees) and of the pelvis height (metres) that is
+    // written: a pose is kept to within these of what the animation asks for.
+    static constexpr float kAngleTolerance = 0.25f;
+    static constexpr float kHeightTolerance = 0.001f;
+    enum Joint {
+        kSpine,
+        kHead,
+        kShoulderL,
+        kShoulderR,
+        kElbowL,
+        kElbowR,
+        kHipL,
+        kHipR,
+        kKneeL,
+        kKneeR,
+        kJointCount
+    };
+
 protected:
     void firstFrame() override;
     void frameTick() override;
@@ -67,10 +92,32 @@ private:
     struct LegPose {
         float thighPitch, kneePitch;
     };
-    void poseLegs(float dt, int state);
-    void poseUpperBody(int state);
+    void poseLegs(float dt, int state, float breath);
+    void poseUpperBody(int state, float breath);
     LegPose reach(float forward, float drop) const;
     void measure(float dt);
+    void checkParts();
+    Ref<SceneObject>& joint(Joint j);
+    void pose(Joint j, float pitch, float yaw = 0, float roll = 0);
+    void setPelvisHeight(float height);
+
+    Ref<Animator> animator_;
+    // The handles' targets, as last checked (see checkParts).
+    struct Parts {
+        std::array<SceneObject*, kJointCount> joints{};
+        const int* state = nullptr;  // the animator's "AnimState"
+        EnemyDamage* damage = nullptr;
+        MeshRenderer* flash = nullptr;
+    };
+    Parts parts_;
+    std::uint64_t checkedAt_ = ~std::uint64_t{0};
+    // The angles last set on each joint.
+    struct Angles {
+        float pitch, yaw, roll;
+    };
+    std::array<Angles, kJointCount> written_{};
+    float writtenHeight_ = 0;
+    unsigned posed_ = 0;  // bit j: joint j has been written; bit kJointCount: the pelvis height
 
     Vec3 lastRoot_;
     bool hasLast_ = false;
