@@ -120,5 +120,92 @@ TEST_F(TransformWatch, NotToldOnceItStopsWatching) {
     EXPECT_EQ(notes.told, std::vector<std::string>{"Palm"});
 }
 
+// Hears of the arm's own changes only, past 5 cm for moves, turns only when asked.
+struct LocalNotes final : LocalWatcher {
+    void localChanged(Transform& t, std::uint32_t tag, LocalChange change) override {
+        const char* what = change == LocalChange::Moved    ? "moved"
+                           : change == LocalChange::Turned ? "turned"
+                                                           : "gone";
+        told.push_back(t.object().name() + " " + what + " " + std::to_string(tag));
+    }
+    std::vector<std::string> told;
+};
+
+struct LocalCase {
+    const char* label;
+    bool turnsToo;
+    std::function<void(WatchedRig&)> change;
+    std::vector<std::string> told;
+};
+
+// A local watcher hears of the transform's own changes as they happen, every one of them:
+// moves past its room, any new scale or parent, turns when it asked for them; never of an
+// ancestor's or a child's.
+TEST(TransformLocalWatch, HearsOfTheTransformsOwnChangesOnly) {
+    const LocalCase cases[] = {
+        {"a move within the room",
+         false,
+         [](WatchedRig& r) {
+             r.arm->transform().setLocalPosition({0.03f, 0, 0});
+         },
+         {}},
+        {"a move past it, twice",
+         false,
+         [](WatchedRig& r) {
+             r.arm->transform().setLocalPosition({0.2f, 0, 0});
+             r.arm->transform().setPosition({0.3f, 0, 0});
+         },
+         {"Arm moved 7", "Arm moved 7"}},
+        {"a new scale",
+         false,
+         [](WatchedRig& r) {
+             r.arm->transform().setLocalScale({1, 1.01f, 1});
+         },
+         {"Arm moved 7"}},
+        {"a new parent",
+         false,
+         [](WatchedRig& r) { r.arm->transform().setParent(&r.other->transform()); },
+         {"Arm moved 7", "Arm moved 7"}},
+        {"a turn, not asked for",
+         false,
+         [](WatchedRig& r) { r.arm->transform().setLocalRotation(Quat::euler(0, 30, 0)); },
+         {}},
+        {"a turn, asked for",
+         true,
+         [](WatchedRig& r) {
+             r.arm->transform().setLocalRotation(Quat::euler(0, 30, 0));
+             r.arm->transform().rotate({0, 1, 0}, 10);
+         },
+         {"Arm turned 7", "Arm turned 7"}},
+        {"the rig and the hand",
+         true,
+         [](WatchedRig& r) {
+             r.rig->transform().setLocalPosition({5, 0, 0});
+             r.rig->transform().setLocalRotation(Quat::euler(0, 90, 0));
+             r.hand->transform().setLocalPosition({0, 5, 0});
+         },
+         {}},
+        {"its end",
+         false,
+         [](WatchedRig& r) {
+             r.engine.destroy(*r.arm);
+             r.engine.runFrames(1, 1.0f / 60);
+             r.arm = nullptr;
+         },
+         // Taken off its parent on the way out: a move, then the end.
+         {"Arm moved 7", "Arm gone 7"}},
+    };
+    for (const LocalCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        WatchedRig rig;
+        LocalNotes notes;
+        rig.arm->transform().setLocalWatcher(&notes, 7, c.turnsToo, 0.05f);
+        c.change(rig);
+        EXPECT_EQ(notes.told, c.told);
+        if (rig.arm && rig.arm->transform().localWatcher() == &notes)
+            rig.arm->transform().setLocalWatcher(nullptr, 0, false);
+    }
+}
+
 }  // namespace
 }  // namespace sl
