@@ -211,6 +211,10 @@ public:
 private:
     bool visit(const btBroadphaseProxy* proxy) {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (const WorldEntry* e = entryOf(object); e && e->carrier) {
+            const auto& carrier = static_cast<const CarrierShape&>(*object->getCollisionShape());
+            if (!carrier.segmentMeets(object->getWorldTransform(), from_, to_)) return true;
+        }
         if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape& shape = *object->getCollisionShape();
         if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {

@@ -99,6 +99,20 @@ struct CarrierShape final : btCompoundShape {
         m_children[index].m_childMargin = shape->getMargin();
         ++m_updateRevision;
     }
+    // Whether a segment comes within the bounds' spheres where the body is now: a ray that
+    // crosses the broadphase's box round them but none of them need not place the parts.
+    bool segmentMeets(const btTransform& t, const btVector3& from, const btVector3& to) const {
+        const btVector3 d = to - from;
+        const btScalar length2 = d.length2();
+        for (const Bound& b : bounds) {
+            const btVector3 c = t * b.centre;
+            const btScalar k =
+                length2 > 0 ? btClamped((c - from).dot(d) / length2, btScalar(0), btScalar(1)) : 0;
+            if ((from + d * k - c).length2() <= b.radius * b.radius) return true;
+        }
+        return false;
+    }
+
     // Whether the body has gone so far from where its bounds were last handed to the
     // broadphase that they may no longer hold it.
     bool driftedFrom(const btTransform& now) const {

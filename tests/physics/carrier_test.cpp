@@ -111,6 +111,8 @@ TEST_F(Carriers, AFigureIsPlacedOnlyWhenSomethingReachesIt) {
     const Look looks[] = {
         {"far above them all", {-5, 20, 0}, {130, 20, 0}, 0, false},
         {"wide of figure 3", {18 + 2.5f, 1.2f, -5}, {18 + 2.5f, 1.2f, 5}, 0, false},
+        // Inside the box the broadphase keeps round it, outside the spheres within.
+        {"beside figure 3", {18 + 1.75f, 0.9f, -5}, {18 + 1.75f, 0.9f, 5}, 0, false},
         {"into figure 3's arm", {18.3f, 1.0f, -5}, {18.3f, 1.0f, 5}, 1, true},
     };
     for (const Look& look : looks) {
