@@ -355,10 +355,11 @@ struct PhysicsWorld::Impl {
     void refreshPairs(btCollisionObject& object);
 
     // --- transforms to Bullet and back (world_sync.cpp) ---
-    // Before a step: every body, the settings of every collider, the colliders that moved.
+    // Before a step: every body's settings, the bodies and colliders that moved, the settings
+    // of every collider not carried.
     void syncAll();
-    // Before a query: the same once per frame pass, else the bodies and what moved on the
-    // layers the query looks at.
+    // Before a query: the same once per frame pass (but the bodies' settings), else the
+    // bodies that moved and the colliders that moved on the layers the query looks at.
     void syncForQuery(LayerMask mask);
     // The colliders marked moved on the mask's layers, in list order (the order full syncs
     // have always used).

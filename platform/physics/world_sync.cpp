@@ -1,14 +1,17 @@
 // Transforms to Bullet before steps and queries, and dynamic bodies back to their transforms.
 //
-// Every collider's transform is watched: a change of it or of an ancestor marks the colliders
-// on it moved, and a sync looks at the marked ones only, in the order of the collider list
-// (so that Bullet sees the same updates in the same order whatever marked them). A static
-// collider sleeps in Bullet and gets its bounds refreshed here when it moves. The transforms'
-// versions tell whether a pose can have changed since it was last read, so a marked collider
-// whose own transforms were left alone costs a few compares, not a pose. A collider's shape,
-// centre, trigger flag and layer are plain fields with no notice: those are compared before
-// every fixed step and before the first query of a frame pass. The bodies are few: their
-// poses are checked at each of those and before a query whenever some transform changed.
+// Every collider's transform is watched, but a carrier's parts: a change of it or of an
+// ancestor marks the colliders on it moved, and a sync looks at the marked ones only, in the
+// order of the collider list (so that Bullet sees the same updates in the same order whatever
+// marked them). A static collider sleeps in Bullet and gets its bounds refreshed here when it
+// moves. The transforms' versions tell whether a pose can have changed since it was last
+// read, so a marked collider whose own transforms were left alone costs a few compares, not a
+// pose. A collider's shape, centre, trigger flag and layer are plain fields with no notice:
+// those are compared before every fixed step and before the first query of a frame pass.
+// Bodies are watched too: a sync reads the poses of those that moved, and the settings of
+// every one before a step. A carrier's parts are placed when something reaches the carrier
+// (placeCarried); its bounds are made again when a transform on its parts' way moved
+// (syncCarriersDue).
 
 #include <algorithm>
 #include <utility>
