@@ -12,11 +12,10 @@ namespace {
 // A carrier's parts are placed before anything touches them. A carrier sleeps in Bullet:
 // one that moved in this step wakes what it meets, so that it pushes a body come to rest.
 void placeIfCarrier(btCollisionObject& o, btCollisionObject& other) {
-    WorldEntry* e = entryOf(&o);
-    if (!e || !e->carrier) return;
-    auto& carrier = static_cast<RigidBody::Body&>(*e);
-    carrier.world.placeCarried(carrier);
-    if (carrier.movedAt >= carrier.world.step && !other.isStaticOrKinematicObject())
+    RigidBody::Body* carrier = carrierOf(entryOf(&o));
+    if (!carrier) return;
+    carrier->world.placeCarried(*carrier);
+    if (carrier->movedAt >= carrier->world.step && !other.isStaticOrKinematicObject())
         other.activate();
 }
 

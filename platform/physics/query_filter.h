@@ -17,10 +17,7 @@ struct QueryFilter {
         const WorldEntry* e = entryOf(object);
         if (!e || e->trigger || (e->rayLayers & mask) == 0) return false;
         if (ignore && e == static_cast<const WorldEntry*>(ignore->body())) return false;
-        if (e->carrier) {
-            auto& carrier = *const_cast<RigidBody::Body*>(static_cast<const RigidBody::Body*>(e));
-            carrier.world.placeCarried(carrier);
-        }
+        if (RigidBody::Body* carrier = carrierOf(e)) carrier->world.placeCarried(*carrier);
         return true;
     }
     // The collider behind a hit on an object (childIndex for a body's compound shape), or

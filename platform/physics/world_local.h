@@ -133,15 +133,12 @@ struct CarrierShape final : btCompoundShape {
 // The transforms a carrier's bounds are made from: a move of one (past a small allowance),
 // a turn of one between the body and an anchor, or its end, makes the bounds due again.
 struct CarrierWatch final : LocalWatcher {
-    struct Listened {
-        Transform* transform;
-    };
     void localChanged(Transform& t, std::uint32_t tag, LocalChange change) override;
     void listen(Transform& t, bool turnsToo);
     void release();
 
     RigidBody::Body* body = nullptr;
-    std::vector<Listened> listened;
+    std::vector<Transform*> listened;  // by tag; nullptr once gone
 };
 
 // The colliders marked moved, one bit a collider slot, kept by layer: a query syncs the marks
@@ -326,6 +323,12 @@ struct PairFilter final : btOverlapFilterCallback {
 
 inline WorldEntry* entryOf(const btCollisionObject* o) {
     return static_cast<WorldEntry*>(o->getUserPointer());
+}
+
+// The carrier an entry is, or nullptr: what reaches one places its parts first.
+inline RigidBody::Body* carrierOf(const WorldEntry* e) {
+    return e && e->carrier ? const_cast<RigidBody::Body*>(static_cast<const RigidBody::Body*>(e))
+                           : nullptr;
 }
 
 struct PhysicsWorld::Impl {

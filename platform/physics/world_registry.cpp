@@ -229,27 +229,24 @@ void PhysicsWorld::Impl::attach(Collider::Body& b, RigidBody::Body& owner) {
 void CarrierWatch::listen(Transform& t, bool turnsToo) {
     if (t.localWatcher() == this) {
         const std::uint32_t tag = static_cast<std::uint32_t>(
-            std::find_if(listened.begin(), listened.end(),
-                         [&](const Listened& l) { return l.transform == &t; }) -
-            listened.begin());
+            std::find(listened.begin(), listened.end(), &t) - listened.begin());
         if (turnsToo) t.setLocalWatcher(this, tag, true, kCarrierAllowance);
         return;
     }
     t.setLocalWatcher(this, static_cast<std::uint32_t>(listened.size()), turnsToo,
                       kCarrierAllowance);
-    listened.push_back({&t});
+    listened.push_back(&t);
 }
 
 void CarrierWatch::release() {
-    for (const Listened& l : listened) {
-        if (l.transform && l.transform->localWatcher() == this)
-            l.transform->setLocalWatcher(nullptr, 0, false);
+    for (Transform* t : listened) {
+        if (t && t->localWatcher() == this) t->setLocalWatcher(nullptr, 0, false);
     }
     listened.clear();
 }
 
 void CarrierWatch::localChanged(Transform&, std::uint32_t tag, LocalChange change) {
-    if (change == LocalChange::Gone) listened[tag].transform = nullptr;
+    if (change == LocalChange::Gone) listened[tag] = nullptr;
     body->world.markCarrierDue(*body);
 }
 
