@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
 #include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/enemies/enemy_roster.h"
@@ -119,10 +120,9 @@ void CrowdFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     fillSquare(game, count);
     sl::Engine& engine = game.engine;
-    auto shout = [&] {
-        const sl::Vec3 player = engine.findWithTag("Player")->transform().position();
-        sl::EnemyRoster::of(engine).noise(player, 200.0f);
-    };
+    // Found once: a search of the scene's objects is no part of a frame's cost.
+    const sl::Transform& player = engine.findWithTag("Player")->transform();
+    auto shout = [&] { sl::EnemyRoster::of(engine).noise(player.position(), 200.0f); };
     for (int i = 0; i < 3 * 60; ++i) {
         if (i % 30 == 0) shout();
         engine.frame(kFrame);
