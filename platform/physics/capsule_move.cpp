@@ -95,8 +95,10 @@ private:
         const btVector3 a = toBt(from);
         const btVector3 b = toBt(from + motion);
         NearestSweep found(a, b, filter_, true);
-        world_.world.convexSweepTest(&shape_, btTransform(btQuaternion::getIdentity(), a),
-                                     btTransform(btQuaternion::getIdentity(), b), found);
+        const btTransform start(btQuaternion::getIdentity(), a),
+            end(btQuaternion::getIdentity(), b);
+        world_.world.convexSweepTest(&shape_, start, end, found);
+        world_.sweepCarriers(shape_, start, end, found, filter_);
         if (!found.hasHit()) return {};
         return {true, found.m_closestHitFraction * length,
                 fromBt(found.m_hitNormalWorld).normalized(), fromBt(found.m_hitPointWorld)};
@@ -199,6 +201,7 @@ private:
             probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
             DeepestContact deepest(probe, filter_);
             world_.world.contactTest(&probe, deepest);
+            world_.contactCarriers(probe, deepest, filter_);
             if (deepest.push == Vec3::zero()) break;
             pos += deepest.push * (deepest.depthFound + kSkin);
         }

@@ -156,6 +156,7 @@ void PhysicsWorld::fixedStep(float dt) {
     ++w.step;
     w.inStep = true;
     w.syncAll();
+    w.unparkForStep();
     w.world.stepSimulation(dt, 0);
     w.writeBack();
     w.updateTriggers();

@@ -11,13 +11,18 @@ struct QueryFilter {
     LayerMask mask = kDefaultRaycastLayers;
     const Collider* ignore = nullptr;
 
-    // Broadphase test: could anything the object carries be hit?
+    // Broadphase test: could anything the object carries be hit? Carriers are met through
+    // the carrier index, never through Bullet's broadphase.
     bool admits(const btBroadphaseProxy* proxy) const {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const WorldEntry* e = entryOf(object);
-        if (!e || e->trigger || (e->rayLayers & mask) == 0) return false;
-        if (ignore && e == static_cast<const WorldEntry*>(ignore->body())) return false;
-        if (RigidBody::Body* carrier = carrierOf(e)) carrier->world.placeCarried(*carrier);
+        if (!e || e->trigger || e->carrier || (e->rayLayers & mask) == 0) return false;
+        return !ignore || e != static_cast<const WorldEntry*>(ignore->body());
+    }
+    // The same for a carrier the index found, whose parts are then placed.
+    bool admitsCarrier(RigidBody::Body& b) const {
+        if ((b.rayLayers & mask) == 0) return false;
+        b.world.placeCarried(b);
         return true;
     }
     // The collider behind a hit on an object (childIndex for a body's compound shape), or

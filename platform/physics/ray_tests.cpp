@@ -152,9 +152,9 @@ private:
 
 class ExactRayWalk final : public btBroadphaseRayCallback {
 public:
-    ExactRayWalk(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                 btCollisionWorld::RayResultCallback& result)
-        : world_(world), result_(result), from_(from), to_(to) {
+    ExactRayWalk(btCollisionWorld& world, const QueryFilter& filter, const btVector3& from,
+                 const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : world_(world), filter_(filter), result_(result), from_(from), to_(to) {
         btVector3 direction = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] =
@@ -172,33 +172,40 @@ public:
     // The broadphase's trees opened nearest box first, for the nearest hit only: the walk
     // stops at the first box that begins past the nearest hit so far, so a ray into a crowd
     // neither walks nor places what stands behind the first one it meets.
-    void walkNearestFirst(const btDbvtBroadphase& broadphase) {
+    void walkNearestFirst(const btDbvtBroadphase& broadphase, const CarrierIndex& carriers) {
         struct Open {
             btScalar entry;
             const btDbvtNode* node;
+            bool carrier;  // in the carrier index, else in the broadphase
             bool operator>(const Open& o) const { return entry > o.entry; }
         };
         // Kept from ray to ray: a ray costs no allocation.
         static thread_local std::vector<Open> open;
         open.clear();
         const RaySlabs slabs(from_, to_ - from_);
-        auto push = [&](const btDbvtNode* node) {
+        auto push = [&](const btDbvtNode* node, bool carrier) {
             if (!node) return;
             const btScalar entry = slabs.entry(node->volume.Mins(), node->volume.Maxs());
             if (entry > 1 || entry >= result_.m_closestHitFraction) return;
-            open.push_back({entry, node});
+            open.push_back({entry, node, carrier});
             std::push_heap(open.begin(), open.end(), std::greater<>());
         };
-        push(broadphase.m_sets[0].m_root);
-        push(broadphase.m_sets[1].m_root);
+        push(broadphase.m_sets[0].m_root, false);
+        push(broadphase.m_sets[1].m_root, false);
+        carriers.forGroups(filter_.mask,
+                           [&](const CarrierIndex::Group& g) { push(g.tree.m_root, true); });
         while (!open.empty()) {
             std::pop_heap(open.begin(), open.end(), std::greater<>());
             const Open next = open.back();
             open.pop_back();
             if (next.entry >= result_.m_closestHitFraction) break;
             if (next.node->isinternal()) {
-                push(next.node->childs[0]);
-                push(next.node->childs[1]);
+                push(next.node->childs[0], next.carrier);
+                push(next.node->childs[1], next.carrier);
+                continue;
+            }
+            if (next.carrier) {
+                visitCarrier(*static_cast<RigidBody::Body*>(next.node->data));
                 continue;
             }
             // A leaf's box is grown for moves to come: the object's own bounds decide.
@@ -208,13 +215,33 @@ public:
         }
     }
 
+    // Every carrier on the ray, the way Bullet's broadphase walks its own trees.
+    void walkCarriers(const CarrierIndex& carriers) {
+        struct Leaves final : btDbvt::ICollide {
+            explicit Leaves(ExactRayWalk& w) : walk(w) {}
+            void Process(const btDbvtNode* leaf) override {
+                if (walk.result_.m_closestHitFraction > btScalar(0))
+                    walk.visitCarrier(*static_cast<RigidBody::Body*>(leaf->data));
+            }
+            ExactRayWalk& walk;
+        } leaves(*this);
+        carriers.forGroups(filter_.mask, [&](const CarrierIndex::Group& g) {
+            btDbvt::rayTest(g.tree.m_root, from_, to_, leaves);
+        });
+    }
+
 private:
+    // A carrier's parts are placed only when the ray comes within the spheres its bounds are
+    // made of: the box round them holds much air.
+    void visitCarrier(RigidBody::Body& b) {
+        const btCollisionObject& object = *b.body;
+        if (!b.compound.segmentMeets(object.getWorldTransform(), from_, to_)) return;
+        if (!filter_.admitsCarrier(b)) return;
+        walkCompound(object, b.compound);
+    }
+
     bool visit(const btBroadphaseProxy* proxy) {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (const WorldEntry* e = entryOf(object); e && e->carrier) {
-            const auto& carrier = static_cast<const CarrierShape&>(*object->getCollisionShape());
-            if (!carrier.segmentMeets(object->getWorldTransform(), from_, to_)) return true;
-        }
         if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape& shape = *object->getCollisionShape();
         if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
@@ -276,21 +303,23 @@ private:
     }
 
     btCollisionWorld& world_;
+    const QueryFilter& filter_;
     btCollisionWorld::RayResultCallback& result_;
     btVector3 from_, to_;
 };
 
 }  // namespace
 
-void rayTestExact(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                  btCollisionWorld::RayResultCallback& result, bool nearestOnly) {
-    ExactRayWalk walk(world, from, to, result);
-    if (const auto* trees = dynamic_cast<const btDbvtBroadphase*>(world.getBroadphase());
-        trees && nearestOnly) {
-        walk.walkNearestFirst(*trees);
+void rayTestExact(PhysicsWorld::Impl& impl, const QueryFilter& filter, const btVector3& from,
+                  const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                  bool nearestOnly) {
+    ExactRayWalk walk(impl.world, filter, from, to, result);
+    if (nearestOnly) {
+        walk.walkNearestFirst(impl.broadphase, impl.carrierIndex);
         return;
     }
-    world.getBroadphase()->rayTest(from, to, walk);
+    impl.broadphase.rayTest(from, to, walk);
+    walk.walkCarriers(impl.carrierIndex);
 }
 
 }  // namespace sl

@@ -4,7 +4,7 @@
 // Bullet's general convex cast costs several times more, and rays are the query the game
 // makes most (weapons, the enemies' eyes).
 
-#include "platform/physics/world_local.h"
+#include "platform/physics/query_filter.h"
 
 namespace sl {
 
@@ -19,11 +19,12 @@ bool raySphere(const btVector3& from, const btVector3& delta, btScalar radius, b
 bool rayCapsule(const btVector3& from, const btVector3& delta, btScalar radius, btScalar halfHeight,
                 btScalar& fraction, btVector3& normal);
 
-// Walks the broadphase along a ray like btCollisionWorld::rayTest, in the same order, and
-// tests boxes, spheres and capsules exactly; other shapes (a body's compound) go to Bullet.
-// A nearest-only walk opens the broadphase's boxes nearest first instead, and stops at the
-// first that begins past the nearest hit.
-void rayTestExact(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                  btCollisionWorld::RayResultCallback& result, bool nearestOnly = false);
+// Walks the broadphase along a ray like btCollisionWorld::rayTest, in the same order, then
+// the carrier index's groups on the filter's layers, and tests boxes, spheres and capsules
+// exactly; other shapes go to Bullet. A nearest-only walk opens the boxes of both nearest
+// first instead, and stops at the first that begins past the nearest hit.
+void rayTestExact(PhysicsWorld::Impl& impl, const QueryFilter& filter, const btVector3& from,
+                  const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                  bool nearestOnly = false);
 
 }  // namespace sl

@@ -66,6 +66,7 @@ std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldS
                                              bool& usableSizes);
 
 struct ColliderWatch;
+struct QueryFilter;
 
 // A body's compound shape. A kinematic body is a carrier: its parts (an enemy's limbs) are
 // placed when something reaches the body, not each time they move, so its bounds hold every
@@ -188,6 +189,35 @@ void MovedMarks::drain(LayerMask mask, F&& f) {
     }
 }
 
+// The carriers apart from Bullet's broadphase: a tree of their bounds for each set of layers
+// their parts are on. Queries find carriers here, and a query whose mask leaves a group's
+// layers out (the enemies' eyes and legs look past enemies) never walks that group. Bullet's
+// broadphase has a carrier's bounds only while something a step may make it meet is near (a
+// dynamic body, a trigger); the rest of the time its proxy waits in the lot, a small box of
+// its own far below the world, where no ray, pair search or step goes near it.
+struct CarrierIndex {
+    struct Group {
+        LayerMask layers = 0;
+        btDbvt tree;
+    };
+    // The group for a set of layers, made when first asked for.
+    Group& groupFor(LayerMask layers);
+    // f(group) for every group with a layer on the mask.
+    template <class F>
+    void forGroups(LayerMask mask, F&& f) const {
+        for (const auto& g : groups)
+            if ((g->layers & mask) != 0 && g->tree.m_root) f(*g);
+    }
+    // A spot in the lot, and its box.
+    int takeSpot();
+    void giveBack(int spot) { freeSpots.push_back(spot); }
+    static void spotBox(int spot, btVector3& lo, btVector3& hi);
+
+    std::vector<std::unique_ptr<Group>> groups;
+    std::vector<int> freeSpots;
+    int spots = 0;
+};
+
 // What a Bullet collision object stands for (its user pointer): one collider on its own, or a
 // rigid body carrying the colliders attached to it.
 struct WorldEntry {
@@ -294,6 +324,11 @@ struct RigidBody::Body final : WorldEntry {
     Vec3 carriedScale;  // a carrier: its world scale when they were
     ColliderWatch* watch = nullptr;
     CarrierWatch carried;  // a carrier: what its bounds are made from
+    // A carrier: its bounds in the index, the group they are in, and its proxy's spot in the
+    // lot (-1 while the broadphase has its bounds).
+    btDbvtNode* leaf = nullptr;
+    CarrierIndex::Group* group = nullptr;
+    int spot = -1;
 
     // The settings last handed to Bullet.
     bool kinematic = false;
@@ -356,6 +391,27 @@ struct PhysicsWorld::Impl {
     void setCarrier(RigidBody::Body& b, bool carrier);
     // Re-inserts an entry into the broadphase so that its pairs follow new filter settings.
     void refreshPairs(btCollisionObject& object);
+
+    // --- the carrier index (carrier_index.cpp) ---
+    // A carrier's bounds to the index from where it is now, and to the broadphase while a
+    // dynamic body or a trigger is near; else its proxy is parked.
+    void indexCarrier(RigidBody::Body& b);
+    void unindexCarrier(RigidBody::Body& b);
+    void park(RigidBody::Body& b);
+    void unpark(RigidBody::Body& b);
+    // Whether a dynamic body or a trigger has bounds in the box.
+    bool moversNear(const btVector3& lo, const btVector3& hi);
+    // Before a step: the carriers an awake dynamic body may reach in it, and those about a
+    // trigger that moved, get their bounds in the broadphase, so that the step pairs them.
+    void unparkForStep();
+    // f(carrier) for every carrier on the mask's layers whose bounds meet the box.
+    template <class F>
+    void forCarriersMeeting(LayerMask mask, const btVector3& lo, const btVector3& hi, F&& f);
+    // The carriers' share of a sweep and of a contact test: Bullet's own walk leaves them out.
+    void sweepCarriers(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                       btCollisionWorld::ConvexResultCallback& result, const QueryFilter& filter);
+    void contactCarriers(btCollisionObject& probe, btCollisionWorld::ContactResultCallback& result,
+                         const QueryFilter& filter);
 
     // --- transforms to Bullet and back (world_sync.cpp) ---
     // Before a step: every body's settings, the bodies and colliders that moved, the settings
@@ -434,6 +490,9 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
 
+    CarrierIndex carrierIndex;
+    std::vector<RigidBody::Body*> movers;  // before a step: the awake dynamic bodies
+
     std::vector<Collider::Body*> colliders;  // every registered collider, any order
     std::vector<std::uint8_t> carried;       // by collider slot: on a carrier
     std::vector<Collider::Body*> triggers;   // registered triggers, by registration order
@@ -469,5 +528,20 @@ struct PhysicsWorld::Impl {
     };
     std::vector<TriggerReport> reports;
 };
+
+template <class F>
+void PhysicsWorld::Impl::forCarriersMeeting(LayerMask mask, const btVector3& lo,
+                                            const btVector3& hi, F&& f) {
+    struct Met final : btDbvt::ICollide {
+        explicit Met(F& call) : call(call) {}
+        void Process(const btDbvtNode* leaf) override {
+            call(*static_cast<RigidBody::Body*>(leaf->data));
+        }
+        F& call;
+    } met(f);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    carrierIndex.forGroups(
+        mask, [&](const CarrierIndex::Group& g) { g.tree.collideTV(g.tree.m_root, box, met); });
+}
 
 }  // namespace sl

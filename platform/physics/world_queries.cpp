@@ -121,7 +121,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     QueryFilter filter{mask, nullptr};
     const btVector3 from = toBt(segment.from), to = toBt(segment.to);
     NearestRay ray(from, to, filter);
-    rayTestExact(impl_->world, from, to, ray, true);
+    rayTestExact(*impl_, filter, from, to, ray, true);
     if (!ray.hasHit() || !ray.collider) return false;
     hit = makeHit(fromBt(ray.m_hitPointWorld), fromBt(ray.m_hitNormalWorld),
                   ray.m_closestHitFraction * segment.reach, *ray.collider);
@@ -137,7 +137,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     QueryFilter filter{mask, nullptr};
     const btVector3 from = toBt(segment.from), to = toBt(segment.to);
     EveryRay ray(from, to, filter);
-    rayTestExact(impl_->world, from, to, ray);
+    rayTestExact(*impl_, filter, from, to, ray);
     hits.reserve(ray.colliders.size());
     // In Bullet's order: the game walks them as the query yields them.
     for (std::size_t i = 0; i < ray.colliders.size(); ++i) {
@@ -160,8 +160,10 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
     btSphereShape ball(radius);
     QueryFilter filter{mask, nullptr};
     NearestSweep sweep(from, to, filter, false);
-    impl_->world.convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), from),
-                                 btTransform(btQuaternion::getIdentity(), to), sweep);
+    const btTransform start(btQuaternion::getIdentity(), from),
+        end(btQuaternion::getIdentity(), to);
+    impl_->world.convexSweepTest(&ball, start, end, sweep);
+    impl_->sweepCarriers(ball, start, end, sweep, filter);
     if (!sweep.hasHit() || !sweep.collider) return false;
     hit = makeHit(fromBt(sweep.m_hitPointWorld), fromBt(sweep.m_hitNormalWorld),
                   sweep.m_closestHitFraction * reach, *sweep.collider);
@@ -179,6 +181,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius,
     QueryFilter filter{mask, nullptr};
     Touching touching(probe, filter);
     impl_->world.contactTest(&probe, touching);
+    impl_->contactCarriers(probe, touching, filter);
     return touching.colliders;
 }
 

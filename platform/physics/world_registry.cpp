@@ -443,7 +443,11 @@ void PhysicsWorld::Impl::bodyShapeChanged(RigidBody::Body& b) {
 
 void PhysicsWorld::Impl::updateBounds(RigidBody::Body& b) {
     if (!b.body->getBroadphaseHandle()) return;
-    world.updateSingleAabb(b.body.get());
+    if (b.carrier) {
+        indexCarrier(b);
+    } else {
+        world.updateSingleAabb(b.body.get());
+    }
     b.compound.boundedAt = b.body->getWorldTransform();
 }
 
@@ -533,8 +537,10 @@ void PhysicsWorld::Impl::applyKind(RigidBody::Body& b, bool kinematic) {
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0);
     }
-    if (inWorld)
+    if (inWorld) {
         world.addRigidBody(&body, PairFilter::groupOf(kinematic), btBroadphaseProxy::AllFilter);
+        if (kinematic) updateBounds(b);
+    }
     b.movedAt = moveStamp();
 }
 
@@ -553,8 +559,10 @@ void PhysicsWorld::Impl::setCarrier(RigidBody::Body& b, bool carrier) {
         b.partsEpoch = 0;
         return;
     }
-    // Its parts where they are now, before Bullet simulates it.
+    // Its parts where they are now, before Bullet simulates it; its bounds go back to Bullet.
     placeCarried(b);
+    unindexCarrier(b);
+    if (b.spot >= 0) carrierIndex.giveBack(std::exchange(b.spot, -1));
     b.carried.release();
     b.compound.bounds.clear();
     b.compound.recalculateLocalAabb();
@@ -589,7 +597,10 @@ void PhysicsWorld::Impl::addBody(RigidBody& rb) {
     }
     world.addRigidBody(b.body.get(), PairFilter::groupOf(b.kinematic),
                        btBroadphaseProxy::AllFilter);
-    if (b.kinematic) b.body->forceActivationState(ISLAND_SLEEPING);
+    if (b.kinematic) {
+        b.body->forceActivationState(ISLAND_SLEEPING);
+        updateBounds(b);
+    }
     Vec3& v = restingVelocity(rb);
     if (!b.kinematic && v != Vec3::zero()) b.body->setLinearVelocity(toBt(v));
     v = Vec3::zero();
@@ -606,6 +617,8 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
     RigidBody::Body& b = *slot;
     restingVelocity(rb) = b.kinematic ? Vec3::zero() : fromBt(b.body->getLinearVelocity());
     world.removeRigidBody(b.body.get());
+    unindexCarrier(b);
+    if (b.spot >= 0) carrierIndex.giveBack(std::exchange(b.spot, -1));
     std::erase(bodies, &b);
     std::erase(movedBodies, &b);
     if (ColliderWatch* w = std::exchange(b.watch, nullptr)) {
@@ -627,7 +640,13 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
 }
 
 void PhysicsWorld::Impl::refreshPairs(btCollisionObject& object) {
-    if (object.getBroadphaseHandle()) world.refreshBroadphaseProxy(&object);
+    if (!object.getBroadphaseHandle()) return;
+    world.refreshBroadphaseProxy(&object);
+    // The new proxy has the shape's bounds: a parked carrier is parked again, or not.
+    if (RigidBody::Body* carrier = carrierOf(entryOf(&object)); carrier && carrier->spot >= 0) {
+        carrierIndex.giveBack(std::exchange(carrier->spot, -1));
+        indexCarrier(*carrier);
+    }
 }
 
 }  // namespace sl

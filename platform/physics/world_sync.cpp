@@ -299,6 +299,7 @@ void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
         b.rayLayers = 0;
         for (const Collider::Body* part : b.children)
             b.rayLayers |= layerBit(part->layer);
+        due = true;  // in the index's group for its new layers
     }
     if (placed) b.movedAt = moveStamp();
     if (due && !b.carrierDue) {
@@ -340,7 +341,9 @@ void PhysicsWorld::Impl::syncAll() {
         // Settings matter to the step: every body's are read.
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             fetchAhead(bodies, i);
-            syncBodySettings(*bodies[i]);
+            RigidBody::Body& b = *bodies[i];
+            syncBodySettings(b);
+            if (!b.kinematic && b.body->isActive()) movers.push_back(&b);
         }
     }
     syncMovedBodies();

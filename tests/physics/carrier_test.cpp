@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/physics/world_local.h"
@@ -169,6 +171,149 @@ TEST_F(Carriers, ATriggerHearsOfAPartThatTurnedIntoIt) {
     f.shoulder->transform().setLocalRotation(forward);
     frames(2);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "zone:enter Forearm"), 1);
+}
+
+// What a step can bring to a carrier, a dynamic body or a trigger volume, meets it wherever
+// it waited: a carrier nothing of the kind was near has no bounds in Bullet's broadphase.
+class CarrierMeetings;
+struct Meeting {
+    const char* label;
+    // What the figure meets, built after the figure has stood alone a while.
+    SceneObject& (CarrierMeetings::*build)();
+    bool figureWalks;  // else the other comes to it
+    bool (CarrierMeetings::*met)(SceneObject& other) const;
+};
+
+class CarrierMeetings : public Carriers, public ::testing::WithParamInterface<Meeting> {
+public:
+    SceneObject& crateAtRest() {
+        SceneObject& crate = box("Crate", {3.6f, 0.6f, 0}, {0.6f, 1.2f, 0.6f});
+        crate.addComponent<RigidBody>();
+        frames(200);  // long enough for Bullet to put it to sleep
+        EXPECT_FALSE(crate.getComponent<RigidBody>()->body()->body->isActive());
+        return crate;
+    }
+    SceneObject& ballThrown() {
+        SceneObject& ball = object("Ball", {4, 1.2f, 0});
+        ball.addComponent<SphereCollider>(0.15f);
+        auto& body = ball.addComponent<RigidBody>();
+        body.useGravity = false;
+        body.setVelocity({-6, 0, 0});
+        return ball;
+    }
+    SceneObject& zoneAhead() { return zone({2, 1, 0}); }
+    SceneObject& zoneMovedOnto() {
+        SceneObject& z = zone({6, 1, 0});
+        frames(30);
+        z.transform().setPosition({0, 1, 0});
+        return z;
+    }
+
+    bool pushed(SceneObject& crate) const { return crate.transform().position().x > 4.5f; }
+    // Bounced back off the torso, not flown through it.
+    bool bounced(SceneObject& ball) const {
+        return ball.transform().position().x > 0.3f &&
+               ball.getComponent<RigidBody>()->velocity().x > 0;
+    }
+    bool entered(SceneObject&) const {
+        return std::find(journal.begin(), journal.end(), "zone:enter Torso") != journal.end();
+    }
+
+private:
+    SceneObject& zone(Vec3 at) {
+        SceneObject& z = object("Zone", at);
+        z.addComponent<BoxCollider>(Vec3{0.6f, 2, 0.6f}).isTrigger = true;
+        z.addComponent<Recorder>(journal, "zone");
+        return z;
+    }
+};
+
+TEST_P(CarrierMeetings, WhatAStepBringsMeetsAWaitingCarrier) {
+    const Meeting& m = GetParam();
+    floor();
+    Figure f = figure({0, 0, 0});
+    // A torso the size of a soldier's, on the upper body.
+    SceneObject& torso = engine.createObject("Torso", f.upper);
+    torso.addComponent<BoxCollider>(Vec3{0.5f, 0.8f, 0.3f});
+    torso.setTag("Torso");
+    frames(60);
+    SceneObject& other = (this->*m.build)();
+    for (int i = 0; i < 120; ++i) {
+        if (m.figureWalks) f.root->transform().translateWorld({0.04f, 0, 0});
+        frames(1);
+    }
+    EXPECT_TRUE((this->*m.met)(other));
+}
+
+void PrintTo(const Meeting& m, std::ostream* out) {
+    *out << m.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carriers, CarrierMeetings,
+    ::testing::Values(Meeting{"a crate at rest it walks into", &CarrierMeetings::crateAtRest, true,
+                              &CarrierMeetings::pushed},
+                      Meeting{"a ball thrown at it", &CarrierMeetings::ballThrown, false,
+                              &CarrierMeetings::bounced},
+                      Meeting{"a trigger it walks into", &CarrierMeetings::zoneAhead, true,
+                              &CarrierMeetings::entered},
+                      Meeting{"a trigger moved onto it", &CarrierMeetings::zoneMovedOnto, false,
+                              &CarrierMeetings::entered}),
+    [](const ::testing::TestParamInfo<Meeting>& info) {
+        std::string name = info.param.label;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+// Every kind of query finds a carrier's part through the carrier index, on the layers of its
+// mask only: a figure on layer 13 two metres ahead, its torso the one part in the way.
+TEST_F(Carriers, EveryQueryMeetsACarrierOnItsMasksLayers) {
+    Figure f = figure({0, 0, 2});
+    for (SceneObject* o : {f.root, f.model, f.upper, f.shoulder, f.elbow, f.forearm})
+        o->setLayer(13);
+    SceneObject& torso = engine.createObject("Torso", f.upper);
+    torso.setLayer(13);
+    torso.addComponent<BoxCollider>(Vec3{0.5f, 0.8f, 0.3f});
+    frames(3);
+    struct Query {
+        const char* label;
+        bool (*meets)(PhysicsWorld& w, LayerMask mask, const SceneObject& torso);
+    };
+    const Query queries[] = {
+        {"nearest ray",
+         [](PhysicsWorld& w, LayerMask mask, const SceneObject& torso) {
+             RaycastHit hit;
+             return w.raycast({0, 0.9f, 0}, {0, 0, 1}, hit, 5, mask) && hit.object == &torso;
+         }},
+        {"all hits",
+         [](PhysicsWorld& w, LayerMask mask, const SceneObject& torso) {
+             const auto hits = w.raycastAll({0, 0.9f, 0}, {0, 0, 1}, 5, mask);
+             return hits.size() == 1 && hits[0].object == &torso;
+         }},
+        {"sphere cast",
+         [](PhysicsWorld& w, LayerMask mask, const SceneObject& torso) {
+             RaycastHit hit;
+             return w.sphereCast({0, 0.9f, 0}, 0.2f, {0, 0, 1}, hit, 5, mask) &&
+                    hit.object == &torso;
+         }},
+        {"overlap",
+         [](PhysicsWorld& w, LayerMask mask, const SceneObject& torso) {
+             const auto touched = w.overlapSphere({0, 0.9f, 1.8f}, 0.2f, mask);
+             return touched.size() == 1 && &touched[0]->object() == &torso;
+         }},
+        {"capsule move",
+         [](PhysicsWorld& w, LayerMask mask, const SceneObject&) {
+             const Vec3 end = w.moveCapsule({0, 0.9f, 0}, 0.3f, 1.8f, {0, 0, 3}, mask, nullptr);
+             return end.z < 1.6f;  // stopped at the torso's front, 1.85 m out
+         }},
+    };
+    PhysicsWorld& w = world();
+    for (const Query& q : queries) {
+        SCOPED_TRACE(q.label);
+        EXPECT_TRUE(q.meets(w, layerBit(13), torso));
+        EXPECT_FALSE(q.meets(w, kAllLayers & ~layerBit(13), torso));
+    }
 }
 
 // A carrier made dynamic has its parts where its joints put them, turned unseen, and from

@@ -111,7 +111,8 @@ struct BulletHits final : btCollisionWorld::AllHitsRayResultCallback {
 };
 
 // The game walks the hits in query order. Bullet's own order is not by distance for many
-// rays; raycastAll must hand on exactly that order, the parts of a body included.
+// rays; raycastAll must hand on exactly that order for what Bullet's broadphase holds, then
+// the carriers' parts, each body's in the order Bullet walks its compound.
 TEST_F(Raycasts, AllHitsKeepTheQueryOrder) {
     for (int i = 0; i < 12; ++i) {
         float z = 20.0f + static_cast<float>((i * 7) % 12) * 2.0f;
@@ -129,7 +130,13 @@ TEST_F(Raycasts, AllHitsKeepTheQueryOrder) {
     std::vector<RaycastHit> hits = world().raycastAll(from, {0, 0, 1}, 100);
 
     BulletHits bullet(toBt(from), toBt(from + Vec3{0, 0, 100}));
-    world().impl().world.rayTest(bullet.m_rayFromWorld, bullet.m_rayToWorld, bullet);
+    auto& bulletWorld = world().impl().world;
+    bulletWorld.rayTest(bullet.m_rayFromWorld, bullet.m_rayToWorld, bullet);
+    btRigidBody& carrier = *soldier.getComponent<RigidBody>()->body()->body;
+    const btTransform start(btQuaternion::getIdentity(), bullet.m_rayFromWorld);
+    const btTransform end(btQuaternion::getIdentity(), bullet.m_rayToWorld);
+    bulletWorld.rayTestSingle(start, end, &carrier, carrier.getCollisionShape(),
+                              carrier.getWorldTransform(), bullet);
     EXPECT_EQ(names(hits), bullet.names);
     EXPECT_EQ(hits.size(), 18u);
 

@@ -1,0 +1,158 @@
+// The carrier index: where queries find the crowd, and how the crowd stays out of Bullet's
+// broadphase while nothing a step moves is near it (see CarrierIndex).
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/physics/query_filter.h"
+#include "platform/physics/world_local.h"
+
+namespace sl {
+namespace {
+
+// The lot: a row of spots a metre and a half apart, far below anything a level builds, each
+// a box too small to meet its neighbours.
+constexpr btScalar kLotDepth = -2000;
+constexpr int kLotRow = 64;
+constexpr btScalar kSpotPitch = 1.5f;
+constexpr btScalar kSpotHalf = 0.05f;
+
+// How far past its bounds an awake dynamic body may get in the coming steps, beyond its speed:
+// the carriers it may meet are in the broadphase before it gets there.
+constexpr btScalar kMoverReach = 0.5f;
+constexpr btScalar kMoverSteps = 2;
+
+}  // namespace
+
+CarrierIndex::Group& CarrierIndex::groupFor(LayerMask layers) {
+    for (auto& g : groups)
+        if (g->layers == layers) return *g;
+    groups.push_back(std::make_unique<Group>());
+    groups.back()->layers = layers;
+    return *groups.back();
+}
+
+int CarrierIndex::takeSpot() {
+    if (freeSpots.empty()) return spots++;
+    const int spot = freeSpots.back();
+    freeSpots.pop_back();
+    return spot;
+}
+
+void CarrierIndex::spotBox(int spot, btVector3& lo, btVector3& hi) {
+    const btVector3 centre(static_cast<btScalar>(spot % kLotRow) * kSpotPitch, kLotDepth,
+                           static_cast<btScalar>(spot / kLotRow) * kSpotPitch);
+    const btVector3 half(kSpotHalf, kSpotHalf, kSpotHalf);
+    lo = centre - half;
+    hi = centre + half;
+}
+
+void PhysicsWorld::Impl::indexCarrier(RigidBody::Body& b) {
+    btVector3 lo, hi;
+    b.compound.getAabb(b.body->getWorldTransform(), lo, hi);
+    // As Bullet grows every object's box: contacts begin a little before touching.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    if (b.group && b.group->layers != b.rayLayers) unindexCarrier(b);
+    if (!b.group) {
+        b.group = &carrierIndex.groupFor(b.rayLayers);
+        b.leaf = b.group->tree.insert(bounds, &b);
+    } else {
+        b.group->tree.update(b.leaf, bounds);
+    }
+    if (moversNear(lo, hi)) {
+        unpark(b);
+    } else {
+        park(b);
+    }
+}
+
+void PhysicsWorld::Impl::unindexCarrier(RigidBody::Body& b) {
+    if (!b.group) return;
+    b.group->tree.remove(b.leaf);
+    b.group = nullptr;
+    b.leaf = nullptr;
+}
+
+void PhysicsWorld::Impl::park(RigidBody::Body& b) {
+    if (b.spot >= 0 || !b.body->getBroadphaseHandle()) return;
+    b.spot = carrierIndex.takeSpot();
+    btVector3 lo, hi;
+    CarrierIndex::spotBox(b.spot, lo, hi);
+    broadphase.setAabb(b.body->getBroadphaseHandle(), lo, hi, &dispatcher);
+}
+
+void PhysicsWorld::Impl::unpark(RigidBody::Body& b) {
+    btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
+    if (!proxy || !b.leaf) return;
+    const btVector3 lo = b.leaf->volume.Mins(), hi = b.leaf->volume.Maxs();
+    if (b.spot < 0 && proxy->m_aabbMin == lo && proxy->m_aabbMax == hi) return;
+    if (b.spot >= 0) carrierIndex.giveBack(std::exchange(b.spot, -1));
+    broadphase.setAabb(proxy, lo, hi, &dispatcher);
+}
+
+bool PhysicsWorld::Impl::moversNear(const btVector3& lo, const btVector3& hi) {
+    struct Movers final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            const WorldEntry* e = entryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            found = found || (e && (e->dynamic || e->trigger));
+            return !found;
+        }
+        bool found = false;
+    } movers;
+    broadphase.aabbTest(lo, hi, movers);
+    return movers.found;
+}
+
+void PhysicsWorld::Impl::unparkForStep() {
+    const btScalar dt = engine.clock().fixedDeltaTime;
+    auto unparkAbout = [&](const btBroadphaseProxy& proxy, btScalar speed) {
+        const btScalar reach = kMoverReach + speed * dt * kMoverSteps;
+        const btVector3 grow(reach, reach, reach);
+        forCarriersMeeting(kAllLayers, proxy.m_aabbMin - grow, proxy.m_aabbMax + grow,
+                           [&](RigidBody::Body& carrier) { unpark(carrier); });
+    };
+    for (RigidBody::Body* b : movers) {
+        if (const btBroadphaseProxy* proxy = b->body->getBroadphaseHandle())
+            unparkAbout(*proxy, b->body->getLinearVelocity().length());
+    }
+    movers.clear();
+    for (Collider::Body* t : triggers) {
+        if (t->movedAt < step || !t->alone) continue;
+        if (const btBroadphaseProxy* proxy = t->alone->getBroadphaseHandle())
+            unparkAbout(*proxy, 0);
+    }
+}
+
+void PhysicsWorld::Impl::sweepCarriers(const btConvexShape& shape, const btTransform& from,
+                                       const btTransform& to,
+                                       btCollisionWorld::ConvexResultCallback& result,
+                                       const QueryFilter& filter) {
+    btVector3 lo, hi, loTo, hiTo;
+    shape.getAabb(from, lo, hi);
+    shape.getAabb(to, loTo, hiTo);
+    lo.setMin(loTo);
+    hi.setMax(hiTo);
+    const btScalar allowed = world.getDispatchInfo().m_allowedCcdPenetration;
+    forCarriersMeeting(filter.mask, lo, hi, [&](RigidBody::Body& b) {
+        if (result.m_closestHitFraction == btScalar(0) || !filter.admitsCarrier(b)) return;
+        btCollisionObject* object = b.body.get();
+        btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), result, allowed);
+    });
+}
+
+void PhysicsWorld::Impl::contactCarriers(btCollisionObject& probe,
+                                         btCollisionWorld::ContactResultCallback& result,
+                                         const QueryFilter& filter) {
+    btVector3 lo, hi;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
+    forCarriersMeeting(filter.mask, lo, hi, [&](RigidBody::Body& b) {
+        if (filter.admitsCarrier(b)) world.contactPairTest(&probe, b.body.get(), result);
+    });
+}
+
+}  // namespace sl
