@@ -25,9 +25,10 @@ protected:
 
 // What happened to a transform's own local values.
 enum class LocalChange {
-    Moved,   // its local position or scale, or its parent
-    Turned,  // its local rotation
-    Gone,    // the transform is being destroyed
+    Moved,     // its local position, past the room it was given
+    Turned,    // its local rotation
+    Reshaped,  // its local scale, or its parent
+    Gone,      // the transform is being destroyed
 };
 
 // Hears of one transform's own changes, as they happen (Transform::setLocalWatcher), not of
@@ -158,8 +159,9 @@ private:
     void tellLocalWatcher(Touch what) {
         if (what == Touch::Turn) {
             if (localTurnsToo_) localWatcher_->localChanged(*this, localTag_, LocalChange::Turned);
-        } else if (what == Touch::Reshape ||
-                   (localPosition_ - localRoomCentre_).sqrLength() > localRoom2_) {
+        } else if (what == Touch::Reshape) {
+            localWatcher_->localChanged(*this, localTag_, LocalChange::Reshaped);
+        } else if ((localPosition_ - localRoomCentre_).sqrLength() > localRoom2_) {
             localWatcher_->localChanged(*this, localTag_, LocalChange::Moved);
         }
     }

@@ -21,6 +21,8 @@ constexpr btScalar kSpotHalf = 0.05f;
 // the carriers it may meet are in the broadphase before it gets there.
 constexpr btScalar kMoverReach = 0.5f;
 constexpr btScalar kMoverSteps = 2;
+// Up to this many dynamic bodies and triggers, a carrier's bounds are tested against each.
+constexpr std::size_t kFewMovers = 32;
 
 }  // namespace
 
@@ -95,6 +97,18 @@ void PhysicsWorld::Impl::unpark(RigidBody::Body& b) {
 }
 
 bool PhysicsWorld::Impl::moversNear(const btVector3& lo, const btVector3& hi) {
+    // A level has few of them: their boxes are looked at one by one, not through the trees.
+    if (dynamics.size() + triggers.size() <= kFewMovers) {
+        auto near = [&](const btCollisionObject* o) {
+            const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr;
+            return p && TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax);
+        };
+        for (const RigidBody::Body* b : dynamics)
+            if (near(b->body.get())) return true;
+        for (const Collider::Body* t : triggers)
+            if (near(t->alone.get())) return true;
+        return false;
+    }
     struct Movers final : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             const WorldEntry* e = entryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -115,11 +129,11 @@ void PhysicsWorld::Impl::unparkForStep() {
         forCarriersMeeting(kAllLayers, proxy.m_aabbMin - grow, proxy.m_aabbMax + grow,
                            [&](RigidBody::Body& carrier) { unpark(carrier); });
     };
-    for (RigidBody::Body* b : movers) {
-        if (const btBroadphaseProxy* proxy = b->body->getBroadphaseHandle())
+    for (RigidBody::Body* b : dynamics) {
+        const btBroadphaseProxy* proxy = b->body->getBroadphaseHandle();
+        if (proxy && b->body->isActive())
             unparkAbout(*proxy, b->body->getLinearVelocity().length());
     }
-    movers.clear();
     for (Collider::Body* t : triggers) {
         if (t->movedAt < step || !t->alone) continue;
         if (const btBroadphaseProxy* proxy = t->alone->getBroadphaseHandle())

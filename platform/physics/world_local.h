@@ -131,15 +131,24 @@ struct CarrierShape final : btCompoundShape {
     btTransform boundedAt = btTransform::getIdentity();  // where they last were
 };
 
-// The transforms a carrier's bounds are made from: a move of one (past a small allowance),
-// a turn of one between the body and an anchor, or its end, makes the bounds due again.
+// The transforms a carrier's bounds are made from. A move (past a small allowance) or a turn
+// of an anchor or of what is between it and the body carries spheres along: their centres
+// are due again. Any other move, a new scale or parent, or an end makes the bounds due.
 struct CarrierWatch final : LocalWatcher {
     void localChanged(Transform& t, std::uint32_t tag, LocalChange change) override;
-    void listen(Transform& t, bool turnsToo);
+    // `carries`: an anchor, or between the body and one, on every way it is on.
+    void listen(Transform& t, bool turnsToo, bool carries);
     void release();
+    // Room afresh for the transforms that carry spheres, where they are now.
+    void rearmCarrying();
 
+    struct Listened {
+        Transform* transform;  // nullptr once gone
+        bool turns;
+        bool carries;
+    };
     RigidBody::Body* body = nullptr;
-    std::vector<Transform*> listened;  // by tag; nullptr once gone
+    std::vector<Listened> listened;  // by tag
 };
 
 // The colliders marked moved, one bit a collider slot, kept by layer: a query syncs the marks
@@ -311,6 +320,7 @@ struct RigidBody::Body final : WorldEntry {
     bool shapeMoved = false;       // a part moved on the body: bounds and mass are due
     bool poseMarked = false;       // in the world's list of bodies whose transform changed
     bool carrierDue = false;       // in the world's list of carriers due a full sync
+    bool centresDue = false;       // in it for its bounds' centres only
     std::uint64_t partsEpoch = 0;  // a carrier: when its parts were last placed
     // A carrier: every transform between it and its parts, each after its parent, with its
     // pose relative to the body as last placed.
@@ -446,8 +456,15 @@ struct PhysicsWorld::Impl {
     void markCarrierDue(RigidBody::Body& b) {
         if (b.carrierDue) return;
         b.carrierDue = true;
+        if (!b.centresDue) carriersDue.push_back(&b);
+    }
+    void markCentresDue(RigidBody::Body& b) {
+        if (b.carrierDue || b.centresDue) return;
+        b.centresDue = true;
         carriersDue.push_back(&b);
     }
+    // The bounds' spheres about where their anchors are now, their sizes kept.
+    void recentreCarrierBounds(RigidBody::Body& b);
     // The bodies whose transforms changed since the last sync, and the carriers whose parts
     // outgrew their bounds or changed a setting.
     void syncMovedBodies();
@@ -491,7 +508,7 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
 
     CarrierIndex carrierIndex;
-    std::vector<RigidBody::Body*> movers;  // before a step: the awake dynamic bodies
+    std::vector<RigidBody::Body*> dynamics;  // the bodies that are not kinematic, any order
 
     std::vector<Collider::Body*> colliders;  // every registered collider, any order
     std::vector<std::uint8_t> carried;       // by collider slot: on a carrier

@@ -226,28 +226,58 @@ void PhysicsWorld::Impl::attach(Collider::Body& b, RigidBody::Body& owner) {
     bodyShapeChanged(owner);
 }
 
-void CarrierWatch::listen(Transform& t, bool turnsToo) {
+void CarrierWatch::listen(Transform& t, bool turnsToo, bool carries) {
     if (t.localWatcher() == this) {
-        const std::uint32_t tag = static_cast<std::uint32_t>(
-            std::find(listened.begin(), listened.end(), &t) - listened.begin());
-        if (turnsToo) t.setLocalWatcher(this, tag, true, kCarrierAllowance);
+        const auto known = std::find_if(listened.begin(), listened.end(),
+                                        [&](const Listened& l) { return l.transform == &t; });
+        known->carries = known->carries && carries;
+        if (turnsToo && !known->turns) {
+            known->turns = true;
+            t.setLocalWatcher(this, static_cast<std::uint32_t>(known - listened.begin()), true,
+                              kCarrierAllowance);
+        }
         return;
     }
     t.setLocalWatcher(this, static_cast<std::uint32_t>(listened.size()), turnsToo,
                       kCarrierAllowance);
-    listened.push_back(&t);
+    listened.push_back({&t, turnsToo, carries});
 }
 
 void CarrierWatch::release() {
-    for (Transform* t : listened) {
-        if (t && t->localWatcher() == this) t->setLocalWatcher(nullptr, 0, false);
+    for (const Listened& l : listened) {
+        if (l.transform && l.transform->localWatcher() == this)
+            l.transform->setLocalWatcher(nullptr, 0, false);
     }
     listened.clear();
 }
 
+void CarrierWatch::rearmCarrying() {
+    for (std::size_t tag = 0; tag < listened.size(); ++tag) {
+        const Listened& l = listened[tag];
+        if (l.transform && l.carries)
+            l.transform->setLocalWatcher(this, static_cast<std::uint32_t>(tag), l.turns,
+                                         kCarrierAllowance);
+    }
+}
+
 void CarrierWatch::localChanged(Transform&, std::uint32_t tag, LocalChange change) {
-    if (change == LocalChange::Gone) listened[tag] = nullptr;
-    body->world.markCarrierDue(*body);
+    Listened& l = listened[tag];
+    if (change == LocalChange::Gone) l.transform = nullptr;
+    // A hip's ride or a fall over moves spheres, not what they must hold.
+    const bool carried = change == LocalChange::Moved || change == LocalChange::Turned;
+    if (carried && l.carries) {
+        body->world.markCentresDue(*body);
+    } else {
+        body->world.markCarrierDue(*body);
+    }
+}
+
+void PhysicsWorld::Impl::recentreCarrierBounds(RigidBody::Body& b) {
+    for (CarrierShape::Bound& bound : b.compound.bounds) {
+        if (bound.anchor != &b.transform)
+            bound.centre = toBt(relativePose(*bound.anchor, b.transform).position);
+    }
+    b.carried.rearmCarrying();
 }
 
 // The links of a part's way up (the part first), each after its parent; the part's own.
@@ -298,8 +328,9 @@ void PhysicsWorld::Impl::fitCarrierBounds(RigidBody::Body& b) {
             same->radius = std::max(same->radius, btScalar(reach));
         }
         // The transform just below the body turns the anchor about; the others only move.
+        const std::size_t anchorAt = depth <= 1 ? 0 : depth - 2;
         for (std::size_t i = 0; i < depth; ++i)
-            b.carried.listen(*way[i], depth >= 2 && i == depth - 1);
+            b.carried.listen(*way[i], depth >= 2 && i == depth - 1, i >= anchorAt);
     }
 }
 
@@ -521,6 +552,8 @@ void PhysicsWorld::Impl::applyKind(RigidBody::Body& b, bool kinematic) {
     btRigidBody& body = *b.body;
     b.kinematic = kinematic;
     b.dynamic = !kinematic;
+    std::erase(dynamics, &b);
+    if (b.dynamic) dynamics.push_back(&b);
     setCarrier(b, kinematic);
     const bool inWorld = body.getBroadphaseHandle() != nullptr;
     // Bullet sorts bodies into static and moving ones when they are added: out and in again.
@@ -620,6 +653,7 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
     unindexCarrier(b);
     if (b.spot >= 0) carrierIndex.giveBack(std::exchange(b.spot, -1));
     std::erase(bodies, &b);
+    std::erase(dynamics, &b);
     std::erase(movedBodies, &b);
     if (ColliderWatch* w = std::exchange(b.watch, nullptr)) {
         w->body = nullptr;

@@ -129,8 +129,8 @@ void PhysicsWorld::Impl::updateAttached(Collider::Body& b, bool reshaped) {
     bodyShapesMoved = true;
 }
 
-// Settings and layer matter to steps and pairs, not to queries: full syncs read them, and a
-// query reads those of a body it finds moved.
+// Settings and layer matter to steps and pairs, not to queries: the syncs before a step read
+// them, and a query only whether a body it finds moved is kinematic still.
 bool PhysicsWorld::Impl::syncBodySettings(RigidBody::Body& b) {
     RigidBody& rb = b.rigidBody;
     applySettings(b, false);
@@ -160,8 +160,9 @@ bool PhysicsWorld::Impl::syncBodyPose(RigidBody::Body& b) {
         return false;
     }
     // A kinematic body follows its transform; a dynamic one was moved by the game (teleported)
-    // and keeps its velocity. Which of the two it is now decides.
-    syncBodySettings(b);
+    // and keeps its velocity. Which of the two it is now decides; the other settings wait for
+    // the step.
+    if (b.rigidBody.isKinematic != b.kinematic) syncBodySettings(b);
     b.pose = pose;
     b.poseEpoch = now;
     btTransform placed(toBt(pose.rotation), toBt(pose.position));
@@ -302,23 +303,28 @@ void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
         due = true;  // in the index's group for its new layers
     }
     if (placed) b.movedAt = moveStamp();
-    if (due && !b.carrierDue) {
-        b.carrierDue = true;
-        carriersDue.push_back(&b);
-    }
+    if (due) markCarrierDue(b);
 }
 
 void PhysicsWorld::Impl::syncCarriersDue() {
     while (!carriersDue.empty()) {
         RigidBody::Body* b = carriersDue.back();
         carriersDue.pop_back();
+        const bool refit = b->carrierDue;
         b->carrierDue = false;
-        // A part that became a trigger leaves the body: registered again on its own.
-        for (Collider::Body* part : b->children) {
-            if (part->collider.isTrigger != part->trigger) flipped.push_back(&part->collider);
+        b->centresDue = false;
+        if (refit) {
+            // A part that became a trigger leaves the body: registered again on its own.
+            for (Collider::Body* part : b->children) {
+                if (part->collider.isTrigger != part->trigger) flipped.push_back(&part->collider);
+            }
         }
         if (!b->carrier) continue;
-        fitCarrierBounds(*b);
+        if (refit) {
+            fitCarrierBounds(*b);
+        } else {
+            recentreCarrierBounds(*b);
+        }
         bodyShapeChanged(*b);
     }
 }
@@ -341,9 +347,7 @@ void PhysicsWorld::Impl::syncAll() {
         // Settings matter to the step: every body's are read.
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             fetchAhead(bodies, i);
-            RigidBody::Body& b = *bodies[i];
-            syncBodySettings(b);
-            if (!b.kinematic && b.body->isActive()) movers.push_back(&b);
+            syncBodySettings(*bodies[i]);
         }
     }
     syncMovedBodies();

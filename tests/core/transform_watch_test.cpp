@@ -123,9 +123,10 @@ TEST_F(TransformWatch, NotToldOnceItStopsWatching) {
 // Hears of the arm's own changes only, past 5 cm for moves, turns only when asked.
 struct LocalNotes final : LocalWatcher {
     void localChanged(Transform& t, std::uint32_t tag, LocalChange change) override {
-        const char* what = change == LocalChange::Moved    ? "moved"
-                           : change == LocalChange::Turned ? "turned"
-                                                           : "gone";
+        const char* what = change == LocalChange::Moved      ? "moved"
+                           : change == LocalChange::Turned   ? "turned"
+                           : change == LocalChange::Reshaped ? "reshaped"
+                                                             : "gone";
         told.push_back(t.object().name() + " " + what + " " + std::to_string(tag));
     }
     std::vector<std::string> told;
@@ -161,11 +162,11 @@ TEST(TransformLocalWatch, HearsOfTheTransformsOwnChangesOnly) {
          [](WatchedRig& r) {
              r.arm->transform().setLocalScale({1, 1.01f, 1});
          },
-         {"Arm moved 7"}},
+         {"Arm reshaped 7"}},
         {"a new parent",
          false,
          [](WatchedRig& r) { r.arm->transform().setParent(&r.other->transform()); },
-         {"Arm moved 7", "Arm moved 7"}},
+         {"Arm reshaped 7", "Arm reshaped 7"}},
         {"a turn, not asked for",
          false,
          [](WatchedRig& r) { r.arm->transform().setLocalRotation(Quat::euler(0, 30, 0)); },
@@ -192,8 +193,8 @@ TEST(TransformLocalWatch, HearsOfTheTransformsOwnChangesOnly) {
              r.engine.runFrames(1, 1.0f / 60);
              r.arm = nullptr;
          },
-         // Taken off its parent on the way out: a move, then the end.
-         {"Arm moved 7", "Arm gone 7"}},
+         // Taken off its parent on the way out, then the end.
+         {"Arm reshaped 7", "Arm gone 7"}},
     };
     for (const LocalCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -131,13 +131,36 @@ TEST_F(Carriers, AFigureIsPlacedOnlyWhenSomethingReachesIt) {
     }
 }
 
-// A part moved, not turned, far past what its bounds allowed is met by the very next query.
+// A transform on the part's way moved, not turned, far past what the bounds allowed: the very
+// next query meets the part where it is now. The part itself makes the bounds again; the
+// anchor (the upper body) and what carries it (the model) carry the bounds along.
 TEST_F(Carriers, APartMovedFarIsMetByTheNextQuery) {
-    Figure f = figure({0, 0, 0});
-    frames(3);
-    f.forearm->transform().setLocalPosition({0, -0.15f, 6});
-    const Vec3 now = f.forearm->transform().position();
-    EXPECT_EQ(hitAt(now, now + Vec3{3, 0, 0}), f.forearm);
+    struct Move {
+        const char* label;
+        SceneObject* Figure::*moved;
+        Vec3 by;
+    };
+    const Move moves[] = {
+        {"the forearm", &Figure::forearm, {0, 0, 6}},
+        {"the upper body", &Figure::upper, {0, 1.5f, 0}},
+        {"the model", &Figure::model, {4, 0, 0}},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.label);
+        Figure f = figure({0, 0, 0});
+        frames(3);
+        Transform& t = (f.*m.moved)->transform();
+        t.setLocalPosition(t.localPosition() + m.by);
+        const Vec3 now = f.forearm->transform().position();
+        EXPECT_EQ(hitAt(now, now + Vec3{3, 0, 0}), f.forearm);
+        frames(2);
+        // And again, from there: a second move is heard of like the first.
+        t.setLocalPosition(t.localPosition() + m.by);
+        const Vec3 then = f.forearm->transform().position();
+        EXPECT_EQ(hitAt(then, then + Vec3{3, 0, 0}), f.forearm);
+        engine.destroy(*f.root);
+        frames(1);
+    }
 }
 
 // A ball dropped onto an arm that turned out since anything last looked lands on it: the
