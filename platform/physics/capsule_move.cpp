@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/physics/capsule_tests.h"
 #include "platform/physics/query_filter.h"
 
 namespace sl {
@@ -47,18 +48,128 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
         const bool probeFirst = w0->getCollisionObject() == &probe;
         const btCollisionObject* other =
             probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
-        const float depth = -cp.getDistance();
-        if (depth <= depthFound || !filter.resolve(other, probeFirst ? index1 : index0)) return 0;
-        depthFound = depth;
         // The normal points from the second object to the first.
         const Vec3 n = fromBt(cp.m_normalWorldOnB);
-        push = probeFirst ? n : -n;
+        offer(other, probeFirst ? index1 : index0, -cp.getDistance(), probeFirst ? n : -n);
         return 0;
+    }
+    void offer(const btCollisionObject* other, int index, float depth, Vec3 way) {
+        if (depth <= depthFound || !filter.resolve(other, index)) return;
+        depthFound = depth;
+        push = way;
     }
     const btCollisionObject& probe;
     const QueryFilter& filter;
     float depthFound = 1e-4f;  // shallower than this is touching, not inside
     Vec3 push;
+};
+
+// The static world a capsule's sweep or overlap meets, walked like Bullet's own queries walk
+// it: upright boxes are tested exactly, any other shape by Bullet.
+class LevelQueries {
+public:
+    LevelQueries(PhysicsWorld::Impl& world, const btCapsuleShape& shape)
+        : world_(world), shape_(shape) {}
+
+    void sweep(const btTransform& from, const btTransform& to, NearestSweep& found) const {
+        struct Walk final : btBroadphaseRayCallback {
+            Walk(const LevelQueries& q, const btTransform& a, const btTransform& b, NearestSweep& f)
+                : queries(q), from(a), to(b), found(f) {
+                const btVector3 delta = b.getOrigin() - a.getOrigin();
+                const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
+                for (int i = 0; i < 3; ++i) {
+                    m_rayDirectionInverse[i] =
+                        dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+                    m_signs[i] = m_rayDirectionInverse[i] < 0;
+                }
+                m_lambda_max = dir.dot(delta);
+            }
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (found.m_closestHitFraction == btScalar(0)) return false;
+                if (!found.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+                queries.sweepOne(*static_cast<btCollisionObject*>(proxy->m_clientObject), from, to,
+                                 found);
+                return true;
+            }
+            const LevelQueries& queries;
+            const btTransform &from, &to;
+            NearestSweep& found;
+        } walk(*this, from, to, found);
+        btVector3 lo, hi;
+        shape_.getAabb(btTransform::getIdentity(), lo, hi);
+        world_.broadphase.rayTest(from.getOrigin(), to.getOrigin(), walk, lo, hi);
+    }
+
+    void touch(btCollisionObject& probe, DeepestContact& deepest) const {
+        struct Walk final : btBroadphaseAabbCallback {
+            Walk(const LevelQueries& q, btCollisionObject& p, DeepestContact& d)
+                : queries(q), probe(p), deepest(d) {}
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (deepest.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                    queries.touchOne(*static_cast<btCollisionObject*>(proxy->m_clientObject), probe,
+                                     deepest);
+                return true;
+            }
+            const LevelQueries& queries;
+            btCollisionObject& probe;
+            DeepestContact& deepest;
+        } walk(*this, probe, deepest);
+        btVector3 lo, hi;
+        shape_.getAabb(probe.getWorldTransform(), lo, hi);
+        world_.broadphase.aabbTest(lo, hi, walk);
+    }
+
+private:
+    // An upright box the exact test takes; nullptr for any other shape.
+    static const btBoxShape* uprightBoxOf(const btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return nullptr;
+        return uprightBox(object.getWorldTransform()) ? static_cast<const btBoxShape*>(shape)
+                                                      : nullptr;
+    }
+
+    void sweepOne(btCollisionObject& object, const btTransform& from, const btTransform& to,
+                  NearestSweep& found) const {
+        const btBoxShape* box = uprightBoxOf(object);
+        if (!box) {
+            btCollisionWorld::objectQuerySingle(
+                &shape_, from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
+                found, world_.world.getDispatchInfo().m_allowedCcdPenetration);
+            return;
+        }
+        const btTransform& placed = object.getWorldTransform();
+        const btMatrix3x3 back = placed.getBasis().transpose();
+        btScalar fraction;
+        btVector3 normal, point;
+        if (!sweepCapsuleBox(placed.invXform(from.getOrigin()),
+                             back * (to.getOrigin() - from.getOrigin()), shape_.getRadius(),
+                             shape_.getHalfHeight(), box->getHalfExtentsWithMargin(), fraction,
+                             normal, point) ||
+            fraction >= found.m_closestHitFraction)
+            return;
+        btCollisionWorld::LocalConvexResult hit(&object, nullptr, placed.getBasis() * normal,
+                                                placed * point, fraction);
+        found.addSingleResult(hit, true);
+    }
+
+    void touchOne(btCollisionObject& object, btCollisionObject& probe,
+                  DeepestContact& deepest) const {
+        const btBoxShape* box = uprightBoxOf(object);
+        if (!box) {
+            world_.world.contactPairTest(&probe, &object, deepest);
+            return;
+        }
+        const btTransform& placed = object.getWorldTransform();
+        btScalar depth;
+        btVector3 push;
+        if (capsuleBoxDepth(placed.invXform(probe.getWorldTransform().getOrigin()),
+                            shape_.getRadius(), shape_.getHalfHeight(),
+                            box->getHalfExtentsWithMargin(), depth, push))
+            deepest.offer(&object, -1, depth, fromBt(placed.getBasis() * push));
+    }
+
+    PhysicsWorld::Impl& world_;
+    const btCapsuleShape& shape_;
 };
 
 class CapsuleMover {
@@ -97,7 +208,7 @@ private:
         NearestSweep found(a, b, filter_, true);
         const btTransform start(btQuaternion::getIdentity(), a),
             end(btQuaternion::getIdentity(), b);
-        world_.world.convexSweepTest(&shape_, start, end, found);
+        LevelQueries(world_, shape_).sweep(start, end, found);
         world_.sweepCarriers(shape_, start, end, found, filter_);
         if (!found.hasHit()) return {};
         return {true, found.m_closestHitFraction * length,
@@ -200,7 +311,7 @@ private:
         for (int i = 0; i < kDepenetrationIterations; ++i) {
             probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
             DeepestContact deepest(probe, filter_);
-            world_.world.contactTest(&probe, deepest);
+            LevelQueries(world_, shape_).touch(probe, deepest);
             world_.contactCarriers(probe, deepest, filter_);
             if (deepest.push == Vec3::zero()) break;
             pos += deepest.push * (deepest.depthFound + kSkin);
