@@ -24,6 +24,14 @@ constexpr btScalar kMoverSteps = 2;
 // Up to this many dynamic bodies and triggers, a carrier's bounds are tested against each.
 constexpr std::size_t kFewMovers = 32;
 
+// How far from its origin a query's shape reaches.
+btScalar reachOf(const btCollisionShape& shape) {
+    btVector3 centre;
+    btScalar radius;
+    shape.getBoundingSphere(centre, radius);
+    return centre.length() + radius;
+}
+
 }  // namespace
 
 CarrierIndex::Group& CarrierIndex::groupFor(LayerMask layers) {
@@ -151,8 +159,13 @@ void PhysicsWorld::Impl::sweepCarriers(const btConvexShape& shape, const btTrans
     lo.setMin(loTo);
     hi.setMax(hiTo);
     const btScalar allowed = world.getDispatchInfo().m_allowedCcdPenetration;
+    const btScalar reach = reachOf(shape);
     forCarriersMeeting(filter.mask, lo, hi, [&](RigidBody::Body& b) {
-        if (result.m_closestHitFraction == btScalar(0) || !filter.admitsCarrier(b)) return;
+        if (result.m_closestHitFraction == btScalar(0)) return;
+        if (!b.compound.segmentMeets(b.body->getWorldTransform(), from.getOrigin(),
+                                     to.getOrigin(), reach) ||
+            !filter.admitsCarrier(b))
+            return;
         btCollisionObject* object = b.body.get();
         btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), result, allowed);
@@ -164,8 +177,12 @@ void PhysicsWorld::Impl::contactCarriers(btCollisionObject& probe,
                                          const QueryFilter& filter) {
     btVector3 lo, hi;
     probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
+    const btVector3& at = probe.getWorldTransform().getOrigin();
+    const btScalar reach = reachOf(*probe.getCollisionShape());
     forCarriersMeeting(filter.mask, lo, hi, [&](RigidBody::Body& b) {
-        if (filter.admitsCarrier(b)) world.contactPairTest(&probe, b.body.get(), result);
+        if (b.compound.segmentMeets(b.body->getWorldTransform(), at, at, reach) &&
+            filter.admitsCarrier(b))
+            world.contactPairTest(&probe, b.body.get(), result);
     });
 }
 

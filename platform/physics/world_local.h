@@ -100,16 +100,19 @@ struct CarrierShape final : btCompoundShape {
         m_children[index].m_childMargin = shape->getMargin();
         ++m_updateRevision;
     }
-    // Whether a segment comes within the bounds' spheres where the body is now: a ray that
-    // crosses the broadphase's box round them but none of them need not place the parts.
-    bool segmentMeets(const btTransform& t, const btVector3& from, const btVector3& to) const {
+    // Whether a segment comes within the bounds' spheres where the body is now, or within
+    // `reach` of them (a shape swept along it): a query that crosses the broadphase's box
+    // round them but none of them need not place the parts.
+    bool segmentMeets(const btTransform& t, const btVector3& from, const btVector3& to,
+                      btScalar reach = 0) const {
         const btVector3 d = to - from;
         const btScalar length2 = d.length2();
         for (const Bound& b : bounds) {
             const btVector3 c = t * b.centre;
             const btScalar k =
                 length2 > 0 ? btClamped((c - from).dot(d) / length2, btScalar(0), btScalar(1)) : 0;
-            if ((from + d * k - c).length2() <= b.radius * b.radius) return true;
+            const btScalar r = b.radius + reach;
+            if ((from + d * k - c).length2() <= r * r) return true;
         }
         return false;
     }

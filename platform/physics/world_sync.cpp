@@ -14,6 +14,8 @@
 // (syncCarriersDue).
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/object.h"
@@ -198,8 +200,18 @@ void PhysicsWorld::Impl::flushBodyShapes() {
 }
 
 void PhysicsWorld::Impl::checkSettings() {
+    constexpr std::uint64_t kAllCarried = 0x0101010101010101;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
-        if (carried[i]) continue;  // looked at when its carrier is reached
+        // A carrier's parts are looked at when it is reached. They were registered together:
+        // eight in a row are passed over at once.
+        if (std::uint64_t eight = 0; (i & 7) == 0 && i + 8 <= carried.size()) {
+            std::memcpy(&eight, &carried[i], sizeof eight);
+            if (eight == kAllCarried) {
+                i += 7;
+                continue;
+            }
+        }
+        if (carried[i]) continue;
         fetchAhead(colliders, i);
         const Collider::Body& b = *colliders[i];
         const Collider& c = b.collider;
