@@ -179,9 +179,14 @@ FigureAnimator::LegPose FigureAnimator::reach(float forward, float drop) const {
     const float cosTowards = r > 0 ? drop / r : 1.0f, sinTowards = r > 0 ? forward / r : 0.0f;
     const float cosAhead = cosTowards * cosHip - sinTowards * sinHip;
     const float sinAhead = sinTowards * cosHip + cosTowards * sinHip;
-    // A forward swing is a negative pitch.
+    // Near a half turn (legs whose shin outreaches the thigh) the half-angle sine is taken
+    // from the cosine; elsewhere from the sine, which keeps small swings exact.
     const float halfCos = std::sqrt(0.5f * (1 + cosAhead));
-    return {{-sinAhead / (2 * halfCos), halfCos}, knee};
+    const float halfSin = halfCos > 0.5f
+                              ? sinAhead / (2 * halfCos)
+                              : std::copysign(std::sqrt(0.5f * (1 - cosAhead)), sinAhead);
+    // A forward swing is a negative pitch.
+    return {{-halfSin, halfCos}, knee};
 }
 
 void FigureAnimator::poseLegs(float dt, int state, float breath, Target& target) {
