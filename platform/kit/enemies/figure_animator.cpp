@@ -366,6 +366,17 @@ void FigureAnimator::frameTick() {
     }
     stateTime_ += dt;
 
+    // Breathing shows only below a walk.
+    const float breath = std::abs(speed_) < 1.5f ? std::sin(time_ * kBreathRate) : 0.0f;
+    Target target;
+    poseLegs(dt, state, breath, target);
+    // Only the upper body kicks and flinches: the flash and the damage are read last.
+    react(dt, state);
+    poseUpperBody(state, breath, target);
+    write(target);
+}
+
+void FigureAnimator::react(float dt, int state) {
     const MeshRenderer* flash = parts_.flash;
     const bool flashOn = flash && flash->isActiveAndEnabled();
     if (flashOn && !flashWasOn_) kick_ = kKickTime;
@@ -376,13 +387,6 @@ void FigureAnimator::frameTick() {
         lastHitPoints_ = d->hitPoints;
     }
     flinch_ = std::max(0.0f, flinch_ - dt);
-
-    // Breathing shows only below a walk.
-    const float breath = std::abs(speed_) < 1.5f ? std::sin(time_ * kBreathRate) : 0.0f;
-    Target target;
-    poseLegs(dt, state, breath, target);
-    poseUpperBody(state, breath, target);
-    write(target);
 }
 
 void FigureAnimator::write(const Target& target) {

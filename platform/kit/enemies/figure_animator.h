@@ -111,6 +111,8 @@ private:
     void poseUpperBody(int state, float breath, Target& target);
     LegPose reach(float forward, float drop) const;
     void measure(float dt);
+    // Starts the kick of a shot whose flash just lit and the flinch of a hit.
+    void react(float dt, int state);
     void checkParts();
     void write(const Target& target);
     void writeJoint(Joint j, Angles to);
@@ -127,7 +129,7 @@ private:
     };
     Parts parts_;
     std::uint64_t checkedAt_ = ~std::uint64_t{0};
-    // The angles last set on each joint.
+    // The angles last set on each upper-body joint.
     std::array<Angles, kHipL> written_{};
     std::array<HalfTurn, kJointCount - kHipL> writtenPitch_{};  // hips and knees
     float writtenHeight_ = 0;
