@@ -43,13 +43,29 @@ float smoothStep(float t) {
     return t * t * (3 - 2 * t);
 }
 
-float degrees(float radians) {
-    return radians * kRadToDeg;
-}
-
 bool near(float a, float b, float tolerance) {
     return std::abs(a - b) <= tolerance;
 }
+
+// x wrapped into 0..1, for x >= 0: fmod(x, 1) without its call.
+float wrap(float x) {
+    return x < 1 ? x : x - std::floor(x);
+}
+
+FigureAnimator::HalfTurn halfTurn(float degrees) {
+    const float h = degrees * (0.5f * kDegToRad);
+    return {std::sin(h), std::cos(h)};
+}
+
+// The squared chord between two pitches kAngleTolerance apart (see writePitch).
+const float kPitchChord2 = [] {
+    const float chord = 2 * std::sin(FigureAnimator::kAngleTolerance * kDegToRad / 4);
+    return chord * chord;
+}();
+
+// Hips and knees, left and right, lying dead.
+const std::array<FigureAnimator::HalfTurn, 4> kDeadLegs = {halfTurn(-25.0f), halfTurn(-35.0f),
+                                                           halfTurn(40.0f), halfTurn(55.0f)};
 
 // A breath every 3.5 s (radians a second).
 constexpr float kBreathRate = 2 * kPi / 3.5f;
@@ -81,44 +97,38 @@ void FigureAnimator::firstFrame() {
     if (EnemyDamage* d = damage.get()) lastHitPoints_ = d->hitPoints;
 }
 
-Ref<SceneObject>& FigureAnimator::joint(Joint j) {
-    switch (j) {
-        case kSpine:
-            return joints.spine;
-        case kHead:
-            return joints.head;
-        case kShoulderL:
-        case kShoulderR:
-            return joints.shoulder[j - kShoulderL];
-        case kElbowL:
-        case kElbowR:
-            return joints.elbow[j - kElbowL];
-        case kHipL:
-        case kHipR:
-            return joints.hip[j - kHipL];
-        default:
-            return joints.knee[j - kKneeL];
-    }
-}
-
 // Every write stamps the joint's transform, and the physics world then looks again at the
 // body parts under it: a joint the pose has not moved is left alone.
-void FigureAnimator::pose(Joint j, float pitch, float yaw, float roll) {
+void FigureAnimator::writeJoint(Joint j, Angles to) {
     const unsigned bit = 1u << j;
     Angles& was = written_[j];
-    if ((posed_ & bit) && near(pitch, was.pitch, kAngleTolerance) &&
-        near(yaw, was.yaw, kAngleTolerance) && near(roll, was.roll, kAngleTolerance)) {
+    if ((posed_ & bit) && near(to.pitch, was.pitch, kAngleTolerance) &&
+        near(to.yaw, was.yaw, kAngleTolerance) && near(to.roll, was.roll, kAngleTolerance)) {
         return;
     }
     SceneObject* o = parts_.joints[j];
     if (!o) return;
-    o->transform().setLocalRotation(jointRotation(pitch, yaw, roll));
-    was = {pitch, yaw, roll};
+    o->transform().setLocalRotation(jointRotation(to.pitch, to.yaw, to.roll));
+    was = to;
+    posed_ |= bit;
+}
+
+// A joint that only pitches (a leg's), kept within kAngleTolerance by the chord between its
+// rotations: for pitches a and b that is 2 sin(|a - b| / 4), so the test is the same.
+void FigureAnimator::writePitch(Joint j, HalfTurn turn) {
+    const unsigned bit = 1u << j;
+    HalfTurn& was = writtenPitch_[static_cast<std::size_t>(j - kHipL)];
+    const float ds = turn.s - was.s, dc = turn.c - was.c;
+    if ((posed_ & bit) && ds * ds + dc * dc <= kPitchChord2) return;
+    SceneObject* o = parts_.joints[j];
+    if (!o) return;
+    o->transform().setLocalRotation({turn.s, 0, 0, turn.c});
+    was = turn;
     posed_ |= bit;
 }
 
 // The spine and both hips ride at the pelvis height.
-void FigureAnimator::setPelvisHeight(float height) {
+void FigureAnimator::writePelvis(float height) {
     const unsigned bit = 1u << kJointCount;
     if ((posed_ & bit) && near(height, writtenHeight_, kHeightTolerance)) return;
     for (Joint j : {kSpine, kHipL, kHipR}) {
@@ -152,36 +162,48 @@ void FigureAnimator::measure(float dt) {
     hasLast_ = true;
 }
 
+// The law of cosines gives the cosines of the knee's and the hip's angles, and a joint's
+// rotation needs only the sine and cosine of half its angle: no angle is ever worked out.
 FigureAnimator::LegPose FigureAnimator::reach(float forward, float drop) const {
     const float l1 = thigh, l2 = shin;
-    const float d = std::clamp(std::sqrt(forward * forward + drop * drop),
-                               std::abs(l1 - l2) + 0.05f, l1 + l2 - 1e-4f);
+    const float r = std::sqrt(forward * forward + drop * drop);
+    const float d = std::clamp(r, std::abs(l1 - l2) + 0.05f, l1 + l2 - 1e-4f);
     const float cosKnee = std::clamp((l1 * l1 + l2 * l2 - d * d) / (2 * l1 * l2), -1.0f, 1.0f);
-    const float bend = kPi - std::acos(cosKnee);
-    const float towards = std::atan2(forward, drop);
+    // The knee bends by pi less the angle at the knee: its cosine is -cosKnee, and half of
+    // it lies within a quarter turn.
+    const HalfTurn knee{std::sqrt(0.5f * (1 + cosKnee)), std::sqrt(0.5f * (1 - cosKnee))};
+    // The thigh swings ahead of the line from hip to sole by the angle at the hip, as the
+    // knee bends forward of that line; the sole is always below the hip.
     const float cosHip = std::clamp((l1 * l1 + d * d - l2 * l2) / (2 * l1 * d), -1.0f, 1.0f);
-    // The knee bends forward of the line from hip to sole, so the thigh swings ahead of it.
-    const float thighForward = towards + std::acos(cosHip);
-    return {-degrees(thighForward), degrees(bend)};
+    const float sinHip = std::sqrt(1 - cosHip * cosHip);
+    const float cosTowards = r > 0 ? drop / r : 1.0f, sinTowards = r > 0 ? forward / r : 0.0f;
+    const float cosAhead = cosTowards * cosHip - sinTowards * sinHip;
+    const float sinAhead = sinTowards * cosHip + cosTowards * sinHip;
+    // Near a half turn (legs whose shin outreaches the thigh) the half-angle sine is taken
+    // from the cosine; elsewhere from the sine, which keeps small swings exact.
+    const float halfCos = std::sqrt(0.5f * (1 + cosAhead));
+    const float halfSin = halfCos > 0.5f
+                              ? sinAhead / (2 * halfCos)
+                              : std::copysign(std::sqrt(0.5f * (1 - cosAhead)), sinAhead);
+    // A forward swing is a negative pitch.
+    return {{-halfSin, halfCos}, knee};
 }
 
-void FigureAnimator::poseLegs(float dt, int state, float breath) {
+void FigureAnimator::poseLegs(float dt, int state, float breath, Target& target) {
     if (state == kDead) {
-        pose(kHipL, -25.0f);
-        pose(kHipR, -35.0f);
-        pose(kKneeL, 40.0f);
-        pose(kKneeR, 55.0f);
+        target.legs = kDeadLegs;
+        target.pelvis = false;
         return;
     }
     const Stride stride = strideFor(speed_);
-    phase_ = std::fmod(phase_ + dt / stride.period, 1.0f);
+    phase_ = wrap(phase_ + dt / stride.period);
     const float moving = clamp01(std::abs(speed_) / 0.5f);
     const float lift = std::min(0.14f, 0.05f + 0.03f * std::abs(speed_)) * moving;
     const float longest = (thigh + shin) * 0.999f;
 
     float offset[2], raise[2];
     for (int s = 0; s < 2; ++s) {
-        const float p = std::fmod(phase_ + (s == kRight ? 0.5f : 0.0f), 1.0f);
+        const float p = wrap(phase_ + (s == kRight ? 0.5f : 0.0f));
         if (p < stride.stanceShare) {
             offset[s] = stride.length * (0.5f - p / stride.stanceShare);
             raise[s] = 0;
@@ -203,15 +225,19 @@ void FigureAnimator::poseLegs(float dt, int state, float breath) {
     float height = std::min(hipHeight, std::sqrt(longest * longest - half * half));
     // Breathing at rest: a slight rise and fall.
     height -= 0.006f * (1 - moving) * (1 + breath);
-    setPelvisHeight(height);
+    target.pelvis = true;
+    target.height = height;
     for (int s = 0; s < 2; ++s) {
         const LegPose leg = reach(offset[s], height - raise[s]);
-        pose(static_cast<Joint>(kHipL + s), leg.thighPitch);
-        pose(static_cast<Joint>(kKneeL + s), leg.kneePitch);
+        target.legs[static_cast<std::size_t>(s)] = leg.thigh;
+        target.legs[static_cast<std::size_t>(2 + s)] = leg.knee;
     }
 }
 
-void FigureAnimator::poseUpperBody(int state, float breath) {
+void FigureAnimator::poseUpperBody(int state, float breath, Target& target) {
+    auto pose = [&target](Joint j, float pitch, float yaw = 0, float roll = 0) {
+        target.upper[j] = {pitch, yaw, roll};
+    };
     if (state == kDead) {
         pose(kSpine, hunch * 0.3f - 15.0f);
         pose(kHead, -25.0f, 20.0f);
@@ -244,7 +270,7 @@ void FigureAnimator::poseUpperBody(int state, float breath) {
                 // Swipes: the arm is raised high, brought down across, then back to the
                 // reach; the right arm follows half a swipe after the left.
                 const float cycles = stateTime_ / 0.9f - 0.5f * s;
-                const float k = cycles < 0 ? 0.0f : std::fmod(cycles, 1.0f);
+                const float k = cycles < 0 ? 0.0f : wrap(cycles);
                 float swipe = 0, across = 0;
                 if (k < 0.3f) {
                     swipe = -85.0f * smoothStep(k / 0.3f);
@@ -290,11 +316,21 @@ void FigureAnimator::checkParts() {
     auto refresh = [recheck](const auto& ref, auto*& part) {
         if (recheck || ref.raw() != part) part = ref.get();
     };
-    for (int j = 0; j < kJointCount; ++j) {
-        SceneObject* was = parts_.joints[j];
-        refresh(joint(static_cast<Joint>(j)), parts_.joints[j]);
+    auto refreshJoint = [&](const Ref<SceneObject>& ref, int j) {
+        SceneObject* was = parts_.joints[static_cast<std::size_t>(j)];
+        refresh(ref, parts_.joints[static_cast<std::size_t>(j)]);
         // Another object in the joint's place: pose it whole, pelvis height included.
-        if (parts_.joints[j] != was) posed_ &= ~((1u << j) | (1u << kJointCount));
+        if (parts_.joints[static_cast<std::size_t>(j)] != was)
+            posed_ &= ~((1u << j) | (1u << kJointCount));
+    };
+    refreshJoint(joints.spine, kSpine);
+    refreshJoint(joints.head, kHead);
+    for (int s = 0; s < 2; ++s) {
+        const auto side = static_cast<std::size_t>(s);
+        refreshJoint(joints.shoulder[side], kShoulderL + s);
+        refreshJoint(joints.elbow[side], kElbowL + s);
+        refreshJoint(joints.hip[side], kHipL + s);
+        refreshJoint(joints.knee[side], kKneeL + s);
     }
     refresh(damage, parts_.damage);
     refresh(muzzleFlash, parts_.flash);
@@ -305,10 +341,21 @@ void FigureAnimator::checkParts() {
     }
 }
 
+// A crowd's figures lie apart in memory: the joints a frame writes are fetched while the
+// pose is worked out, and the pose is written once it is known.
 void FigureAnimator::frameTick() {
-    checkParts();
-    // Apart in memory, and read only after the figure has measured its speed.
     __builtin_prefetch(parts_.state);
+    __builtin_prefetch(parts_.damage);
+    __builtin_prefetch(parts_.flash);
+    checkParts();
+    for (SceneObject* o : parts_.joints) {
+        if (!o) continue;
+        // A write touches the local values and the change stamps behind them.
+        const char* t = reinterpret_cast<const char*>(&o->transform());
+        for (std::size_t at = 0; at < sizeof(Transform); at += 64)
+            __builtin_prefetch(t + at, 1);
+        __builtin_prefetch(t + sizeof(Transform) - 1, 1);
+    }
     const float dt = engine().clock().deltaTime;
     time_ += dt;
     measure(dt);
@@ -319,6 +366,17 @@ void FigureAnimator::frameTick() {
     }
     stateTime_ += dt;
 
+    // Breathing shows only below a walk.
+    const float breath = std::abs(speed_) < 1.5f ? std::sin(time_ * kBreathRate) : 0.0f;
+    Target target;
+    poseLegs(dt, state, breath, target);
+    // Only the upper body kicks and flinches: the flash and the damage are read last.
+    react(dt, state);
+    poseUpperBody(state, breath, target);
+    write(target);
+}
+
+void FigureAnimator::react(float dt, int state) {
     const MeshRenderer* flash = parts_.flash;
     const bool flashOn = flash && flash->isActiveAndEnabled();
     if (flashOn && !flashWasOn_) kick_ = kKickTime;
@@ -329,10 +387,16 @@ void FigureAnimator::frameTick() {
         lastHitPoints_ = d->hitPoints;
     }
     flinch_ = std::max(0.0f, flinch_ - dt);
+}
 
-    const float breath = std::sin(time_ * kBreathRate);
-    poseLegs(dt, state, breath);
-    poseUpperBody(state, breath);
+void FigureAnimator::write(const Target& target) {
+    if (target.pelvis) writePelvis(target.height);
+    for (int s = 0; s < 2; ++s) {
+        writePitch(static_cast<Joint>(kHipL + s), target.legs[static_cast<std::size_t>(s)]);
+        writePitch(static_cast<Joint>(kKneeL + s), target.legs[static_cast<std::size_t>(2 + s)]);
+    }
+    for (int j = 0; j < kHipL; ++j)
+        writeJoint(static_cast<Joint>(j), target.upper[static_cast<std::size_t>(j)]);
 }
 
 }  // namespace sl

@@ -70,6 +70,10 @@ public:
     // written: a pose is kept to within these of what the animation asks for.
     static constexpr float kAngleTolerance = 0.25f;
     static constexpr float kHeightTolerance = 0.001f;
+    // The sine and cosine of half a pitch: the joint's rotation is {s, 0, 0, c}.
+    struct HalfTurn {
+        float s, c;
+    };
     enum Joint {
         kSpine,
         kHead,
@@ -90,16 +94,30 @@ protected:
 
 private:
     struct LegPose {
-        float thighPitch, kneePitch;
+        HalfTurn thigh, knee;
     };
-    void poseLegs(float dt, int state, float breath);
-    void poseUpperBody(int state, float breath);
+    // The angles a joint is turned by (degrees).
+    struct Angles {
+        float pitch, yaw, roll;
+    };
+    // What a frame asks of the joints, worked out before any is written.
+    struct Target {
+        bool pelvis;  // the dead leave it where it was
+        float height;
+        std::array<HalfTurn, 4> legs;     // hips, then knees, left first
+        std::array<Angles, kHipL> upper;  // kSpine .. kElbowR
+    };
+    void poseLegs(float dt, int state, float breath, Target& target);
+    void poseUpperBody(int state, float breath, Target& target);
     LegPose reach(float forward, float drop) const;
     void measure(float dt);
+    // Starts the kick of a shot whose flash just lit and the flinch of a hit.
+    void react(float dt, int state);
     void checkParts();
-    Ref<SceneObject>& joint(Joint j);
-    void pose(Joint j, float pitch, float yaw = 0, float roll = 0);
-    void setPelvisHeight(float height);
+    void write(const Target& target);
+    void writeJoint(Joint j, Angles to);
+    void writePitch(Joint j, HalfTurn turn);
+    void writePelvis(float height);
 
     Ref<Animator> animator_;
     // The handles' targets, as last checked (see checkParts).
@@ -111,11 +129,9 @@ private:
     };
     Parts parts_;
     std::uint64_t checkedAt_ = ~std::uint64_t{0};
-    // The angles last set on each joint.
-    struct Angles {
-        float pitch, yaw, roll;
-    };
-    std::array<Angles, kJointCount> written_{};
+    // The angles last set on each upper-body joint.
+    std::array<Angles, kHipL> written_{};
+    std::array<HalfTurn, kJointCount - kHipL> writtenPitch_{};  // hips and knees
     float writtenHeight_ = 0;
     unsigned posed_ = 0;  // bit j: joint j has been written; bit kJointCount: the pelvis height
 
