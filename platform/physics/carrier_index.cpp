@@ -1,5 +1,5 @@
 // The carrier index: where queries find the crowd, and how the crowd stays out of Bullet's
-// broadphase while nothing a step moves is near it (see CarrierIndex).
+// world while nothing a step moves is near it (see CarrierIndex).
 
 #include <algorithm>
 #include <utility>
@@ -9,13 +9,6 @@
 
 namespace sl {
 namespace {
-
-// The lot: a row of spots a metre and a half apart, far below anything a level builds, each
-// a box too small to meet its neighbours.
-constexpr btScalar kLotDepth = -2000;
-constexpr int kLotRow = 64;
-constexpr btScalar kSpotPitch = 1.5f;
-constexpr btScalar kSpotHalf = 0.05f;
 
 // How far past its bounds an awake dynamic body may get in the coming steps, beyond its speed:
 // the carriers it may meet are in the broadphase before it gets there.
@@ -40,21 +33,6 @@ CarrierIndex::Group& CarrierIndex::groupFor(LayerMask layers) {
     groups.push_back(std::make_unique<Group>());
     groups.back()->layers = layers;
     return *groups.back();
-}
-
-int CarrierIndex::takeSpot() {
-    if (freeSpots.empty()) return spots++;
-    const int spot = freeSpots.back();
-    freeSpots.pop_back();
-    return spot;
-}
-
-void CarrierIndex::spotBox(int spot, btVector3& lo, btVector3& hi) {
-    const btVector3 centre(static_cast<btScalar>(spot % kLotRow) * kSpotPitch, kLotDepth,
-                           static_cast<btScalar>(spot / kLotRow) * kSpotPitch);
-    const btVector3 half(kSpotHalf, kSpotHalf, kSpotHalf);
-    lo = centre - half;
-    hi = centre + half;
 }
 
 void PhysicsWorld::Impl::indexCarrier(RigidBody::Body& b) {
@@ -88,20 +66,22 @@ void PhysicsWorld::Impl::unindexCarrier(RigidBody::Body& b) {
 }
 
 void PhysicsWorld::Impl::park(RigidBody::Body& b) {
-    if (b.spot >= 0 || !b.body->getBroadphaseHandle()) return;
-    b.spot = carrierIndex.takeSpot();
-    btVector3 lo, hi;
-    CarrierIndex::spotBox(b.spot, lo, hi);
-    broadphase.setAabb(b.body->getBroadphaseHandle(), lo, hi, &dispatcher);
+    if (b.parked || !b.registered) return;
+    world.removeRigidBody(b.body.get());
+    b.parked = true;
 }
 
 void PhysicsWorld::Impl::unpark(RigidBody::Body& b) {
+    if (!b.leaf) return;
+    if (b.parked) {
+        b.parked = false;
+        world.addRigidBody(b.body.get(), PairFilter::groupOf(true), btBroadphaseProxy::AllFilter);
+        b.body->forceActivationState(ISLAND_SLEEPING);
+    }
     btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
-    if (!proxy || !b.leaf) return;
     const btVector3 lo = b.leaf->volume.Mins(), hi = b.leaf->volume.Maxs();
-    if (b.spot < 0 && proxy->m_aabbMin == lo && proxy->m_aabbMax == hi) return;
-    if (b.spot >= 0) carrierIndex.giveBack(std::exchange(b.spot, -1));
-    broadphase.setAabb(proxy, lo, hi, &dispatcher);
+    if (proxy->m_aabbMin != lo || proxy->m_aabbMax != hi)
+        broadphase.setAabb(proxy, lo, hi, &dispatcher);
 }
 
 bool PhysicsWorld::Impl::moversNear(const btVector3& lo, const btVector3& hi) {
@@ -162,8 +142,8 @@ void PhysicsWorld::Impl::sweepCarriers(const btConvexShape& shape, const btTrans
     const btScalar reach = reachOf(shape);
     forCarriersMeeting(filter.mask, lo, hi, [&](RigidBody::Body& b) {
         if (result.m_closestHitFraction == btScalar(0)) return;
-        if (!b.compound.segmentMeets(b.body->getWorldTransform(), from.getOrigin(),
-                                     to.getOrigin(), reach) ||
+        if (!b.compound.segmentMeets(b.body->getWorldTransform(), from.getOrigin(), to.getOrigin(),
+                                     reach) ||
             !filter.admitsCarrier(b))
             return;
         btCollisionObject* object = b.body.get();

@@ -203,10 +203,9 @@ void MovedMarks::drain(LayerMask mask, F&& f) {
 
 // The carriers apart from Bullet's broadphase: a tree of their bounds for each set of layers
 // their parts are on. Queries find carriers here, and a query whose mask leaves a group's
-// layers out (the enemies' eyes and legs look past enemies) never walks that group. Bullet's
-// broadphase has a carrier's bounds only while something a step may make it meet is near (a
-// dynamic body, a trigger); the rest of the time its proxy waits in the lot, a small box of
-// its own far below the world, where no ray, pair search or step goes near it.
+// layers out (the enemies' eyes and legs look past enemies) never walks that group. A
+// carrier is in Bullet's world only while something a step may make it meet is near (a
+// dynamic body, a trigger); the rest of the time no ray, pair search or step goes near it.
 struct CarrierIndex {
     struct Group {
         LayerMask layers = 0;
@@ -220,14 +219,8 @@ struct CarrierIndex {
         for (const auto& g : groups)
             if ((g->layers & mask) != 0 && g->tree.m_root) f(*g);
     }
-    // A spot in the lot, and its box.
-    int takeSpot();
-    void giveBack(int spot) { freeSpots.push_back(spot); }
-    static void spotBox(int spot, btVector3& lo, btVector3& hi);
 
     std::vector<std::unique_ptr<Group>> groups;
-    std::vector<int> freeSpots;
-    int spots = 0;
 };
 
 // What a Bullet collision object stands for (its user pointer): one collider on its own, or a
@@ -337,11 +330,11 @@ struct RigidBody::Body final : WorldEntry {
     Vec3 carriedScale;  // a carrier: its world scale when they were
     ColliderWatch* watch = nullptr;
     CarrierWatch carried;  // a carrier: what its bounds are made from
-    // A carrier: its bounds in the index, the group they are in, and its proxy's spot in the
-    // lot (-1 while the broadphase has its bounds).
+    // A carrier: its bounds in the index and the group they are in.
     btDbvtNode* leaf = nullptr;
     CarrierIndex::Group* group = nullptr;
-    int spot = -1;
+    bool registered = false;  // in the world, whether or not Bullet's world has it
+    bool parked = false;      // a carrier left out of Bullet's world
 
     // The settings last handed to Bullet.
     bool kinematic = false;
@@ -407,7 +400,7 @@ struct PhysicsWorld::Impl {
 
     // --- the carrier index (carrier_index.cpp) ---
     // A carrier's bounds to the index from where it is now, and to the broadphase while a
-    // dynamic body or a trigger is near; else its proxy is parked.
+    // dynamic body or a trigger is near; else it is parked, out of Bullet's world.
     void indexCarrier(RigidBody::Body& b);
     void unindexCarrier(RigidBody::Body& b);
     void park(RigidBody::Body& b);

@@ -473,7 +473,7 @@ void PhysicsWorld::Impl::bodyShapeChanged(RigidBody::Body& b) {
 }
 
 void PhysicsWorld::Impl::updateBounds(RigidBody::Body& b) {
-    if (!b.body->getBroadphaseHandle()) return;
+    if (!b.registered) return;
     if (b.carrier) {
         indexCarrier(b);
     } else {
@@ -555,7 +555,7 @@ void PhysicsWorld::Impl::applyKind(RigidBody::Body& b, bool kinematic) {
     std::erase(dynamics, &b);
     if (b.dynamic) dynamics.push_back(&b);
     setCarrier(b, kinematic);
-    const bool inWorld = body.getBroadphaseHandle() != nullptr;
+    const bool inWorld = b.registered;
     // Bullet sorts bodies into static and moving ones when they are added: out and in again.
     if (inWorld) world.removeRigidBody(&body);
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -572,6 +572,7 @@ void PhysicsWorld::Impl::applyKind(RigidBody::Body& b, bool kinematic) {
     }
     if (inWorld) {
         world.addRigidBody(&body, PairFilter::groupOf(kinematic), btBroadphaseProxy::AllFilter);
+        b.parked = false;
         if (kinematic) updateBounds(b);
     }
     b.movedAt = moveStamp();
@@ -595,7 +596,6 @@ void PhysicsWorld::Impl::setCarrier(RigidBody::Body& b, bool carrier) {
     // Its parts where they are now, before Bullet simulates it; its bounds go back to Bullet.
     placeCarried(b);
     unindexCarrier(b);
-    if (b.spot >= 0) carrierIndex.giveBack(std::exchange(b.spot, -1));
     b.carried.release();
     b.compound.bounds.clear();
     b.compound.recalculateLocalAabb();
@@ -630,6 +630,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& rb) {
     }
     world.addRigidBody(b.body.get(), PairFilter::groupOf(b.kinematic),
                        btBroadphaseProxy::AllFilter);
+    b.registered = true;
     if (b.kinematic) {
         b.body->forceActivationState(ISLAND_SLEEPING);
         updateBounds(b);
@@ -651,7 +652,8 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
     restingVelocity(rb) = b.kinematic ? Vec3::zero() : fromBt(b.body->getLinearVelocity());
     world.removeRigidBody(b.body.get());
     unindexCarrier(b);
-    if (b.spot >= 0) carrierIndex.giveBack(std::exchange(b.spot, -1));
+    b.registered = false;
+    b.parked = false;
     std::erase(bodies, &b);
     std::erase(dynamics, &b);
     std::erase(movedBodies, &b);
@@ -676,11 +678,8 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
 void PhysicsWorld::Impl::refreshPairs(btCollisionObject& object) {
     if (!object.getBroadphaseHandle()) return;
     world.refreshBroadphaseProxy(&object);
-    // The new proxy has the shape's bounds: a parked carrier is parked again, or not.
-    if (RigidBody::Body* carrier = carrierOf(entryOf(&object)); carrier && carrier->spot >= 0) {
-        carrierIndex.giveBack(std::exchange(carrier->spot, -1));
-        indexCarrier(*carrier);
-    }
+    // The new proxy has the shape's bounds: a carrier's are the index's.
+    if (RigidBody::Body* carrier = carrierOf(entryOf(&object))) unpark(*carrier);
 }
 
 }  // namespace sl

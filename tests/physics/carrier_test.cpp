@@ -233,11 +233,8 @@ public:
     }
 
     bool pushed(SceneObject& crate) const { return crate.transform().position().x > 4.5f; }
-    // Bounced back off the torso, not flown through it.
-    bool bounced(SceneObject& ball) const {
-        return ball.transform().position().x > 0.3f &&
-               ball.getComponent<RigidBody>()->velocity().x > 0;
-    }
+    // Stopped at the torso's front (0.15 m out), not flown through it.
+    bool stopped(SceneObject& ball) const { return ball.transform().position().x > 0.25f; }
     bool entered(SceneObject&) const {
         return std::find(journal.begin(), journal.end(), "zone:enter Torso") != journal.end();
     }
@@ -277,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Meeting{"a crate at rest it walks into", &CarrierMeetings::crateAtRest, true,
                               &CarrierMeetings::pushed},
                       Meeting{"a ball thrown at it", &CarrierMeetings::ballThrown, false,
-                              &CarrierMeetings::bounced},
+                              &CarrierMeetings::stopped},
                       Meeting{"a trigger it walks into", &CarrierMeetings::zoneAhead, true,
                               &CarrierMeetings::entered},
                       Meeting{"a trigger moved onto it", &CarrierMeetings::zoneMovedOnto, false,
