@@ -11,6 +11,9 @@
 
 namespace sl {
 
+class EnemyRoster;
+class NavGrid;
+class PhysicsWorld;
 class PlayerCharacter;
 class PlayerMovement;
 class SceneObject;
@@ -111,6 +114,14 @@ protected:
 private:
     enum class Aim { None, Body, Lean, Enemy };
 
+    // The engine and the services a tick uses, looked up once: a component never leaves its
+    // engine, and an engine keeps its services until its scenes are gone.
+    Engine& host() const { return engine_ ? *engine_ : engine(); }
+    Transform& root() const { return root_ ? *root_ : transform(); }
+    EnemyRoster& roster() const;
+    PhysicsWorld& physics() const;
+    NavGrid* navigation() const;  // nullptr while the engine has no grid
+
     void findPlayer();
     void look();
     bool sees(Vec3 point, const Transform& owner) const;
@@ -134,6 +145,11 @@ private:
     void setAnim(int anim);
     float now() const;
 
+    Engine* engine_ = nullptr;  // both set when created
+    Transform* root_ = nullptr;
+    mutable EnemyRoster* roster_ = nullptr;
+    mutable PhysicsWorld* physics_ = nullptr;
+    mutable NavGrid* nav_ = nullptr;
     State state_ = State::Idle;
     Aim aim_ = Aim::None;
     Ref<SceneObject> targetObject_;

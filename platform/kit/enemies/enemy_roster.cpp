@@ -50,10 +50,6 @@ void EnemyRoster::noise(Vec3 at, float radius) {
     }
 }
 
-std::int64_t EnemyRoster::cellKey(int x, int z) {
-    return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
-}
-
 void EnemyRoster::refresh() {
     const std::int64_t frame = engine_.clock().frameCount;
     if (frame == gridFrame_) return;
@@ -85,7 +81,9 @@ void EnemyRoster::refresh() {
     }
     // ...then give each cell its run of entries, in the order the cells are first met, and fill
     // it in the roster's order: the same answers on every run.
-    entries_.resize(n);
+    entryGround_.resize(n);
+    entryFeet_.resize(n);
+    entryAI_.resize(n);
     std::uint32_t next = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Slot& slot = slots_[memberSlot_[i]];
@@ -94,24 +92,10 @@ void EnemyRoster::refresh() {
             next += slot.end;
             slot.end = slot.begin;
         }
-        entries_[slot.end++] = {slot.key, feet_[i], members_[i]};
-    }
-}
-
-std::size_t EnemyRoster::slotOf(std::int64_t key) const {
-    // Fibonacci hashing: neighbouring cells land far apart in the table.
-    const auto h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> 32) & slotMask_;
-}
-
-std::pair<const EnemyRoster::Entry*, const EnemyRoster::Entry*> EnemyRoster::cell(int x,
-                                                                                  int z) const {
-    if (entries_.empty()) return {nullptr, nullptr};
-    const std::int64_t key = cellKey(x, z);
-    for (std::size_t s = slotOf(key);; s = (s + 1) & slotMask_) {
-        const Slot& slot = slots_[s];
-        if (slot.key == kNoCell) return {nullptr, nullptr};
-        if (slot.key == key) return {entries_.data() + slot.begin, entries_.data() + slot.end};
+        const std::uint32_t e = slot.end++;
+        entryGround_[e] = {feet_[i].x, feet_[i].z};
+        entryFeet_[e] = feet_[i];
+        entryAI_[e] = members_[i];
     }
 }
 

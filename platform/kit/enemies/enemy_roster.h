@@ -57,11 +57,6 @@ public:
     void sceneReplaced() override;
 
 private:
-    struct Entry {
-        std::int64_t key;
-        Vec3 feet;
-        EnemyAI* ai;
-    };
     // The run of entries of one cell.
     struct Slot {
         std::int64_t key;
@@ -69,23 +64,39 @@ private:
     };
 
     void refresh();
-    static std::int64_t cellKey(int x, int z);
-    std::size_t slotOf(std::int64_t key) const;
+    static std::int64_t cellKey(int x, int z) {
+        return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
+    }
+    std::size_t slotOf(std::int64_t key) const {
+        // Fibonacci hashing: neighbouring cells land far apart in the table.
+        const auto h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 32) & slotMask_;
+    }
     // Held to a billion cells either way before it becomes an int: a body flung to infinity
-    // (or NaN) must not make the conversion undefined.
+    // (or NaN) must not make the conversion undefined. Rounded down by hand: std::floor is a
+    // library call without SSE4.1, and every question makes four.
     static int cellOf(float metres) {
-        const float c = std::floor(metres / kCell);
+        const float c = metres / kCell;
         if (!(c > -1e9f)) return -1000000000;
-        return c < 1e9f ? static_cast<int>(c) : 1000000000;
+        if (!(c < 1e9f)) return 1000000000;
+        const int towardZero = static_cast<int>(c);
+        return static_cast<float>(towardZero) > c ? towardZero - 1 : towardZero;
     }
     // Whether a box of cells holds more cells than there are members: then every member is
     // looked at instead, once.
     bool wide(int x0, int x1, int z0, int z1) const {
         return (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
-               static_cast<std::int64_t>(entries_.size());
+               static_cast<std::int64_t>(entryAI_.size());
     }
-    // The entries of a cell: a run of entries_, empty when nobody stands there.
-    std::pair<const Entry*, const Entry*> cell(int x, int z) const;
+    // The run of entries of a cell, [begin, end); empty when nobody stands there.
+    std::pair<std::uint32_t, std::uint32_t> cell(int x, int z) const {
+        const std::int64_t key = cellKey(x, z);
+        for (std::size_t s = slotOf(key);; s = (s + 1) & slotMask_) {
+            const Slot& slot = slots_[s];
+            if (slot.key == key) return {slot.begin, slot.end};
+            if (slot.key == kNoCell) return {0, 0};
+        }
+    }
 
     Engine& engine_;
     std::vector<EnemyAI*> members_;
@@ -93,8 +104,15 @@ private:
     std::int64_t budgetFrame_ = -1;
     int sightLeft_ = 0;
     // Members in runs by grid cell, and an open-addressed table from a cell to its run, both
-    // rebuilt once a frame.
-    std::vector<Entry> entries_;
+    // rebuilt once a frame. The entries are split by what a question reads: the ground
+    // position of each, read for every entry of a cell, apart from the rest, read for the few
+    // within reach.
+    struct Ground {
+        float x, z;
+    };
+    std::vector<Ground> entryGround_;
+    std::vector<Vec3> entryFeet_;
+    std::vector<EnemyAI*> entryAI_;
     std::vector<Slot> slots_;
     std::vector<Vec3> feet_;               // scratch of the rebuild
     std::vector<std::size_t> memberSlot_;  // scratch of the rebuild
@@ -115,25 +133,25 @@ void EnemyRoster::forNeighbours(Vec3 at, float radius, F&& f) {
     const int x0 = cellOf(at.x - radius), x1 = cellOf(at.x + radius);
     const int z0 = cellOf(at.z - radius), z1 = cellOf(at.z + radius);
     const float r2 = radius * radius;
-    auto visit = [&](const Entry* it, const Entry* end) {
-        for (; it != end; ++it) {
-            const float dx = it->feet.x - at.x, dz = it->feet.z - at.z;
+    auto visit = [&](std::uint32_t i, std::uint32_t end) {
+        for (; i != end; ++i) {
+            const float dx = entryGround_[i].x - at.x, dz = entryGround_[i].z - at.z;
             if (dx * dx + dz * dz > r2) continue;
             if constexpr (std::is_invocable_v<F&, EnemyAI&, Vec3>) {
-                f(*it->ai, it->feet);
+                f(*entryAI_[i], entryFeet_[i]);
             } else {
-                f(*it->ai);
+                f(*entryAI_[i]);
             }
         }
     };
     if (wide(x0, x1, z0, z1)) {
-        visit(entries_.data(), entries_.data() + entries_.size());
+        visit(0, static_cast<std::uint32_t>(entryAI_.size()));
         return;
     }
     for (int x = x0; x <= x1; ++x) {
         for (int z = z0; z <= z1; ++z) {
-            auto [it, end] = cell(x, z);
-            visit(it, end);
+            auto [begin, end] = cell(x, z);
+            visit(begin, end);
         }
     }
 }
@@ -155,14 +173,15 @@ void EnemyRoster::forAlong(Vec3 a, Vec3 b, float reach, F&& f) {
     const float cellReach = reach + kCell * 0.7072f;
     const int x0 = cellOf(std::min(a.x, b.x) - reach), x1 = cellOf(std::max(a.x, b.x) + reach);
     const int z0 = cellOf(std::min(a.z, b.z) - reach), z1 = cellOf(std::max(a.z, b.z) + reach);
-    auto visit = [&](const Entry* it, const Entry* end) {
-        for (; it != end; ++it) {
-            if (apart(it->feet.x, it->feet.z) <= reach * reach && !f(*it->ai)) return false;
+    auto visit = [&](std::uint32_t i, std::uint32_t end) {
+        for (; i != end; ++i) {
+            if (apart(entryGround_[i].x, entryGround_[i].z) <= reach * reach && !f(*entryAI_[i]))
+                return false;
         }
         return true;
     };
     if (wide(x0, x1, z0, z1)) {
-        visit(entries_.data(), entries_.data() + entries_.size());
+        visit(0, static_cast<std::uint32_t>(entryAI_.size()));
         return;
     }
     for (int x = x0; x <= x1; ++x) {
@@ -170,8 +189,8 @@ void EnemyRoster::forAlong(Vec3 a, Vec3 b, float reach, F&& f) {
             const float cx = (static_cast<float>(x) + 0.5f) * kCell;
             const float cz = (static_cast<float>(z) + 0.5f) * kCell;
             if (apart(cx, cz) > cellReach * cellReach) continue;
-            auto [it, end] = cell(x, z);
-            if (!visit(it, end)) return;
+            auto [begin, end] = cell(x, z);
+            if (!visit(begin, end)) return;
         }
     }
 }

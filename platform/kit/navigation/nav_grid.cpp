@@ -234,9 +234,11 @@ void NavGrid::computeClearance() {
 int NavGrid::cellOf(Vec3 p) const {
     if (!baked()) return -1;
     const float cs = settings_.cellSize;
-    // Checked as floats: a point far off the grid (or NaN) has no int cell.
-    const float fx = std::floor((p.x - settings_.min.x) / cs);
-    const float fz = std::floor((p.z - settings_.min.z) / cs);
+    // Checked as floats: a point far off the grid (or NaN) has no int cell. On the grid the
+    // offsets are not negative, so the conversion rounds them down (std::floor would be a
+    // library call, made for every sample of every line).
+    const float fx = (p.x - settings_.min.x) / cs;
+    const float fz = (p.z - settings_.min.z) / cs;
     if (!(fx >= 0.0f && fz >= 0.0f && fx < static_cast<float>(width_) &&
           fz < static_cast<float>(depth_))) {
         return -1;
@@ -392,8 +394,7 @@ int NavGrid::nearestWalkable(int cell, float radius) const {
     return best;
 }
 
-bool NavGrid::stepAllowed(int from, int dx, int dz, float radius) const {
-    const int x = from % width_, z = from / width_;
+bool NavGrid::stepAllowed(int x, int z, int dx, int dz, float radius) const {
     const int nx = x + dx, nz = z + dz;
     if (nx < 0 || nz < 0 || nx >= width_ || nz >= depth_) return false;
     if (!cellWalkable(nz * width_ + nx, radius)) return false;
@@ -434,8 +435,9 @@ NavGrid::Field* NavGrid::fieldFor(int goal, float radius, int radiusKey) {
         const auto [g, current] = open.top();
         open.pop();
         if (g > field.cost[static_cast<std::size_t>(current)]) continue;
+        const int x = current % width_, z = current / width_;
         for (int k = 0; k < 8; ++k) {
-            if (!stepAllowed(current, kDx[k], kDz[k], radius)) continue;
+            if (!stepAllowed(x, z, kDx[k], kDz[k], radius)) continue;
             const int next = current + kDz[k] * width_ + kDx[k];
             const float through = g + (k >= 4 ? kSqrt2 : 1.0f);
             float& best = field.cost[static_cast<std::size_t>(next)];
@@ -463,8 +465,9 @@ bool NavGrid::descend(const Field& field, int start, float radius, std::vector<i
     while (current != field.goal && cells.size() <= limit) {
         int best = -1;
         float bestCost = field.cost[static_cast<std::size_t>(current)];
+        const int x = current % width_, z = current / width_;
         for (int k = 0; k < 8; ++k) {
-            if (!stepAllowed(current, kDx[k], kDz[k], radius)) continue;
+            if (!stepAllowed(x, z, kDx[k], kDz[k], radius)) continue;
             const int next = current + kDz[k] * width_ + kDx[k];
             const float c = field.cost[static_cast<std::size_t>(next)];
             if (c < bestCost) {
@@ -514,8 +517,9 @@ bool NavGrid::search(int start, int goal, float radius, std::vector<int>& cells)
         closed_[ci] = 1;
         if (current == goal) break;
         if (++expanded > kMaxExpanded) break;
+        const int x = current % width_, z = current / width_;
         for (int k = 0; k < 8; ++k) {
-            if (!stepAllowed(current, kDx[k], kDz[k], radius)) continue;
+            if (!stepAllowed(x, z, kDx[k], kDz[k], radius)) continue;
             const int next = current + kDz[k] * width_ + kDx[k];
             touch(next);
             const auto ni = static_cast<std::size_t>(next);

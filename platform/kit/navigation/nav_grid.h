@@ -108,7 +108,8 @@ private:
     void computeClearance();
     int nearestWalkable(int cell, float radius) const;
     bool search(int start, int goal, float radius, std::vector<int>& cells);
-    bool stepAllowed(int from, int dx, int dz, float radius) const;
+    // From the cell at (x, z) to its neighbour (x + dx, z + dz).
+    bool stepAllowed(int x, int z, int dx, int dz, float radius) const;
     Field* fieldFor(int goal, float radius, int radiusKey);
     bool descend(const Field& field, int start, float radius, std::vector<int>& cells) const;
     std::vector<Vec3> smooth(const std::vector<int>& cells, Vec3 from, Vec3 goal,
