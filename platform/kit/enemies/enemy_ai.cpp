@@ -31,6 +31,13 @@ constexpr float kPartPush = 2.5f;          // m/s of push between two bodies on 
 constexpr float kFrameWalk = 0.5f;         // metres walked since the roster's grid was built
 constexpr float kFaceSlack = 0.5f;         // degrees off the wanted heading not worth a turn
 
+// Quat::euler(0, degrees, 0) to the bit, without the two turns about the other axes: their
+// factors are identities, and the products with them leave x and z at +0.
+Quat yawRotation(float degrees) {
+    const Quat q = Quat::angleAxis(degrees, Vec3::up());
+    return {0.0f, q.y, 0.0f, q.w};
+}
+
 Vec3 flat(Vec3 v) {
     return {v.x, 0, v.z};
 }
@@ -58,10 +65,6 @@ NavGrid* EnemyAI::navigation() const {
 
 float EnemyAI::now() const {
     return static_cast<float>(host().clock().time);
-}
-
-Vec3 EnemyAI::feet() const {
-    return root().position();
 }
 
 Transform* EnemyAI::target() const {
@@ -557,7 +560,7 @@ void EnemyAI::moveBody(Vec3 velocity, float dt) {
     const Vec3 from = feet();
     const Vec3 to = from + flat(velocity) * dt;
     if (openGround(from, to)) {
-        root().setPosition(to);
+        place(to);
         ++stepsTaken_.open;
         return;
     }
@@ -569,7 +572,7 @@ void EnemyAI::moveBody(Vec3 velocity, float dt) {
     bool onGround = false;
     const Vec3 centre =
         physics().moveCapsule(feet() + lift, radius, height, motion, moveMask, nullptr, &onGround);
-    root().setPosition(centre - lift);
+    place(centre - lift);
     grounded_ = onGround;
     if (onGround) verticalSpeed_ = 0;
 }
@@ -578,14 +581,32 @@ void EnemyAI::face(Vec3 direction, float dt) {
     const Vec3 d = flat(direction);
     if (d.sqrLength() < 1e-6f) return;
     const float wanted = std::atan2(d.x, d.z) * kRadToDeg;
-    // The root only ever turns about the vertical: its heading is its yaw.
-    const Vec3 forward = root().forward();
-    const float yaw = std::atan2(forward.x, forward.z) * kRadToDeg;
+    const float yaw = heading();
     float delta = wrapDegrees(wanted - yaw + 180.0f) - 180.0f;
     if (std::abs(delta) < kFaceSlack) return;  // a crowd's jostle does not turn every body
     const float step = turnSpeed * dt;
     delta = std::clamp(delta, -step, step);
-    root().setRotation(Quat::euler(0, yaw + delta, 0));
+    root().setRotation(yawRotation(yaw + delta));
+}
+
+float EnemyAI::heading() {
+    // The root only ever turns about the vertical: its heading is its yaw. Worked out again
+    // only when the root has changed since, other than by place(); a parent's turn would not
+    // show in the root's version, so a parented root always works it out.
+    Transform& t = root();
+    if (t.parent() || t.version() != headingVersion_) {
+        const Vec3 forward = t.forward();
+        heading_ = std::atan2(forward.x, forward.z) * kRadToDeg;
+        headingVersion_ = t.version();
+    }
+    return heading_;
+}
+
+void EnemyAI::place(Vec3 at) {
+    Transform& t = root();
+    const bool headingKnown = t.version() == headingVersion_;
+    t.setPosition(at);
+    if (headingKnown) headingVersion_ = t.version();  // a move keeps the heading
 }
 
 void EnemyAI::setAnim(int anim) {

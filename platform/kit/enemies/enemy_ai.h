@@ -7,6 +7,7 @@
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/transform.h"
 #include "platform/kit/layers.h"
 
 namespace sl {
@@ -89,7 +90,7 @@ public:
     Transform* playerBody() const;
     bool targetVisible() const { return visible_; }
     int animState() const { return anim_; }
-    Vec3 feet() const;
+    Vec3 feet() const { return root().position(); }
     bool melee() const { return attackRange < 3.0f; }
     const std::vector<Vec3>& path() const { return path_; }
     // Steps taken so far on open ground, and as physics capsule moves.
@@ -141,6 +142,8 @@ private:
     void moveBody(Vec3 horizontalVelocity, float dt);
     bool openGround(Vec3 from, Vec3 to);
     void face(Vec3 direction, float dt);
+    float heading();      // degrees about the vertical, 0 along +z
+    void place(Vec3 at);  // moves the root's feet
     void setState(State s);
     void setAnim(int anim);
     float now() const;
@@ -172,6 +175,8 @@ private:
     double nextPlan_ = 0;
     Vec3 progressMark_;
     double progressCheck_ = 0;
+    float heading_ = 0;
+    std::uint64_t headingVersion_ = UINT64_MAX;  // the root's version heading_ was read at
     float verticalSpeed_ = 0;
     bool grounded_ = false;
     int anim_ = kAnimIdle;
