@@ -53,6 +53,14 @@ struct Ground {
     bool mostlyOpen;
 };
 
+// A floor of 40 m by 40 m, its top at y = 0.
+void addFloor(Engine& engine) {
+    SceneObject& ground = engine.createObject("Floor");
+    ground.setLayer(kPropLayer);
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<BoxCollider>(Vec3{40, 1, 40});
+}
+
 // The physics move itself may end a hair inside a box's corner.
 constexpr float kSlack = 0.02f;
 
@@ -285,10 +293,7 @@ TEST_F(KitScene, AFriendInTheLineOfFireHoldsTheShot) {
         SCOPED_TRACE(f.label);
         Engine engine;
         engine.clock().fixedDeltaTime = kFrame;
-        SceneObject& ground = engine.createObject("Floor");
-        ground.setLayer(kPropLayer);
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<BoxCollider>(Vec3{40, 1, 40});
+        addFloor(engine);
         SceneObject& player = engine.createObject("Player");
         player.setTag("Player");
         player.setLayer(kPlayerLayer);
@@ -319,6 +324,56 @@ TEST_F(KitScene, AFriendInTheLineOfFireHoldsTheShot) {
             EXPECT_GT(aside, 0.5f) << "shot through the friend";
         } else {
             EXPECT_LT(aside, 0.05f) << "held the shot for nothing";
+        }
+    }
+}
+
+// An enemy turns on from the heading its root shows, whoever turned it last: the enemy keeps
+// its heading between turns, and a turn of its root or of what it stands on from outside must
+// not leave it turning from the old one.
+TEST(EnemyHeading, TurnsOnFromWhereverItWasTurnedLast) {
+    struct Turn {
+        const char* label;
+        bool onDeck;  // the enemy stands on a deck object, its parent
+        float rootYaw, deckYaw;
+    };
+    const Turn turns[] = {
+        {"its own turns only", false, 0, 0},
+        {"its root turned from outside", false, 20, 0},
+        {"its deck turned", true, 0, 90},
+        {"its root on a deck turned from outside", true, 300, 0},
+    };
+    const Vec3 goal{10, 0, 0};
+    auto yawOf = [](const Transform& t) {
+        const Vec3 f = t.forward();
+        return std::atan2(f.x, f.z) * kRadToDeg;
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.label);
+        Engine engine;
+        engine.clock().fixedDeltaTime = kFrame;
+        addFloor(engine);
+        SceneObject& deck = engine.createObject("Deck");
+        SceneObject& enemy = engine.instantiate(
+            arenaEnemyTemplate(false), {}, Quat::euler(0, 180, 0), turn.onDeck ? &deck : nullptr);
+        EnemyAI& ai = *enemy.getComponent<EnemyAI>();
+        ai.walkSpeed = 0.05f;  // turns all but on the spot
+        engine.runFrames(2, kFrame);
+        ai.alert(goal);
+        engine.runFrames(3, kFrame);
+        Transform& root = enemy.transform();
+        if (turn.rootYaw != 0) root.setRotation(Quat::euler(0, turn.rootYaw, 0));
+        if (turn.deckYaw != 0) deck.transform().setRotation(Quat::euler(0, turn.deckYaw, 0));
+        for (int frame = 0; frame < 3; ++frame) {
+            const Vec3 to = goal - ai.feet();
+            const float wanted = std::atan2(to.x, to.z) * kRadToDeg;
+            const float before = yawOf(root);
+            const float step = ai.turnSpeed * kFrame;
+            const float expected =
+                before + std::clamp(wrapDegrees(wanted - before + 180.0f) - 180.0f, -step, step);
+            engine.runFrames(1, kFrame);
+            EXPECT_NEAR(wrapDegrees(yawOf(root) - expected + 180.0f) - 180.0f, 0.0f, 0.01f)
+                << "frame " << frame;
         }
     }
 }
