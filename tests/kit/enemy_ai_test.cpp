@@ -223,7 +223,8 @@ TEST_F(KitScene, SeparationKeepsACrowdApartHoweverManyPressIn) {
 }
 
 // The grid's enemies along a segment are the ones a look at every enemy finds, on a table of
-// crowds and lines: short and long, diagonal, of no length, far off.
+// crowds and lines: short and long, diagonal, of no length, far off; in the dense rows of a
+// packed crowd, and in the table of cells once one enemy stands far off.
 TEST(EnemyRosterGrid, FindsEveryEnemyAlongALine) {
     struct Line {
         const char* label;
@@ -238,39 +239,48 @@ TEST(EnemyRosterGrid, FindsEveryEnemyAlongALine) {
         {"a wide reach", {-5, 0, 0}, {5, 0, 0}, 7.0f},
         {"far from everyone", {500, 0, 500}, {520, 0, 480}, 1.6f},
     };
-    Engine engine;
-    Random random(7);
-    for (int i = 0; i < 600; ++i) {
-        SceneObject& o = engine.createObject("Enemy");
-        o.transform().setPosition({random.range(-25.0f, 25.0f), 0, random.range(-25.0f, 25.0f)});
-        o.addComponent<EnemyAI>();
-    }
-    EnemyRoster& roster = EnemyRoster::of(engine);
-    for (const Line& line : lines) {
-        SCOPED_TRACE(line.label);
-        std::vector<const EnemyAI*> expected, found;
-        for (const EnemyAI* ai : roster.members()) {
-            const Vec3 p = ai->feet();
-            const Vec3 d = line.b - line.a;
-            const float t = d.sqrLength() > 0
-                                ? std::clamp(dot(p - line.a, d) / d.sqrLength(), 0.0f, 1.0f)
-                                : 0.0f;
-            if (flatDistance(p, line.a + d * t) <= line.reach) expected.push_back(ai);
+    for (const bool oneFarOff : {false, true}) {
+        SCOPED_TRACE(oneFarOff ? "one far off" : "a packed crowd");
+        Engine engine;
+        Random random(7);
+        for (int i = 0; i < 600; ++i) {
+            SceneObject& o = engine.createObject("Enemy");
+            o.transform().setPosition(
+                {random.range(-25.0f, 25.0f), 0, random.range(-25.0f, 25.0f)});
+            o.addComponent<EnemyAI>();
         }
-        // A few further ones may come too: every one within reach must.
-        roster.forAlong(line.a, line.b, line.reach, [&](EnemyAI& ai) {
-            found.push_back(&ai);
-            return true;
-        });
-        std::sort(found.begin(), found.end());
-        EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << "twice";
-        for (const EnemyAI* ai : expected)
-            EXPECT_TRUE(std::binary_search(found.begin(), found.end(), ai))
-                << "missed (" << ai->feet().x << ", " << ai->feet().z << ")";
-        // Stops when told to.
-        int calls = 0;
-        roster.forAlong(line.a, line.b, line.reach, [&](EnemyAI&) { return ++calls < 1; });
-        EXPECT_EQ(calls, expected.empty() ? 0 : 1);
+        if (oneFarOff) {
+            SceneObject& o = engine.createObject("Enemy");
+            o.transform().setPosition({4000, 0, -3000});
+            o.addComponent<EnemyAI>();
+        }
+        EnemyRoster& roster = EnemyRoster::of(engine);
+        for (const Line& line : lines) {
+            SCOPED_TRACE(line.label);
+            std::vector<const EnemyAI*> expected, found;
+            for (const EnemyAI* ai : roster.members()) {
+                const Vec3 p = ai->feet();
+                const Vec3 d = line.b - line.a;
+                const float t = d.sqrLength() > 0
+                                    ? std::clamp(dot(p - line.a, d) / d.sqrLength(), 0.0f, 1.0f)
+                                    : 0.0f;
+                if (flatDistance(p, line.a + d * t) <= line.reach) expected.push_back(ai);
+            }
+            // A few further ones may come too: every one within reach must.
+            roster.forAlong(line.a, line.b, line.reach, [&](EnemyAI& ai) {
+                found.push_back(&ai);
+                return true;
+            });
+            std::sort(found.begin(), found.end());
+            EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << "twice";
+            for (const EnemyAI* ai : expected)
+                EXPECT_TRUE(std::binary_search(found.begin(), found.end(), ai))
+                    << "missed (" << ai->feet().x << ", " << ai->feet().z << ")";
+            // Stops when told to.
+            int calls = 0;
+            roster.forAlong(line.a, line.b, line.reach, [&](EnemyAI&) { return ++calls < 1; });
+            EXPECT_EQ(calls, expected.empty() ? 0 : 1);
+        }
     }
 }
 

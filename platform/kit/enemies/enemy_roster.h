@@ -19,7 +19,9 @@ class EnemyAI;
 // The enemies awake in a scene: engine.service<EnemyRoster>(). It spreads the sight checks
 // over frames (a budget per frame), spreads noises to whoever can hear them, and finds
 // neighbours for the crowd's spacing without every enemy looking at every other: the members
-// are put in a grid of cells once a frame, and a question reads the cells near it only.
+// are put in a grid of cells once a frame, and a question reads the cells near it only. A
+// crowd packed on the ground it covers gets a dense grid of small cells, each row of which is
+// one run of entries; a spread-out one gets a table of the cells where somebody stands.
 class EnemyRoster : public Service {
 public:
     explicit EnemyRoster(Engine& engine);
@@ -75,13 +77,16 @@ private:
     // Held to a billion cells either way before it becomes an int: a body flung to infinity
     // (or NaN) must not make the conversion undefined. Rounded down by hand: std::floor is a
     // library call without SSE4.1, and every question makes four.
-    static int cellOf(float metres) {
-        const float c = metres / kCell;
+    static int cellOf(float metres, float cellSize) {
+        const float c = metres / cellSize;
         if (!(c > -1e9f)) return -1000000000;
         if (!(c < 1e9f)) return 1000000000;
         const int towardZero = static_cast<int>(c);
         return static_cast<float>(towardZero) > c ? towardZero - 1 : towardZero;
     }
+    int cellOf(float metres) const { return cellOf(metres, cell_); }
+    void placeInTable(std::size_t n);
+    void placeInRows(std::size_t n);
     // Whether a box of cells holds more cells than there are members: then every member is
     // looked at instead, once.
     bool wide(int x0, int x1, int z0, int z1) const {
@@ -90,6 +95,13 @@ private:
     }
     // The run of entries of a cell, [begin, end); empty when nobody stands there.
     std::pair<std::uint32_t, std::uint32_t> cell(int x, int z) const {
+        if (dense_) {
+            x -= rowsX0_;
+            z -= rowsZ0_;
+            if (x < 0 || z < 0 || x >= rowsW_ || z >= rowsD_) return {0, 0};
+            const std::size_t c = static_cast<std::size_t>(x) * rowsD_ + z;
+            return {rowStart_[c], rowStart_[c + 1]};
+        }
         const std::int64_t key = cellKey(x, z);
         for (std::size_t s = slotOf(key);; s = (s + 1) & slotMask_) {
             const Slot& slot = slots_[s];
@@ -113,14 +125,25 @@ private:
     std::vector<Ground> entryGround_;
     std::vector<Vec3> entryFeet_;
     std::vector<EnemyAI*> entryAI_;
+    float cell_ = kCell;  // metres, the side of a cell of this frame's grid
+    bool dense_ = false;
+    // The table: open addressing from a cell to its run.
     std::vector<Slot> slots_;
-    std::vector<Vec3> feet_;               // scratch of the rebuild
-    std::vector<std::size_t> memberSlot_;  // scratch of the rebuild
     std::size_t slotMask_ = 0;
+    // The rows: cells by x, then z, from the corner (rowsX0_, rowsZ0_); a cell's run ends where
+    // the next one's starts.
+    std::vector<std::uint32_t> rowStart_;
+    int rowsX0_ = 0, rowsZ0_ = 0, rowsW_ = 0, rowsD_ = 0;
+    std::vector<Vec3> feet_;               // scratch of the rebuild
+    std::vector<std::size_t> memberSlot_;  // scratch of the rebuild: a member's slot or cell
     bool mixed_ = false;
     float widest_ = 0;
     std::uint64_t serials_ = 0;
-    static constexpr float kCell = 2.0f;
+    static constexpr float kCell = 2.0f;       // of the table
+    static constexpr float kDenseCell = 1.0f;  // of the rows
+    // The rows are used while they hold no more cells than this for each member, past a few.
+    static constexpr std::int64_t kCellsPerMember = 4;
+    static constexpr std::int64_t kFewCells = 1024;
     static constexpr std::int64_t kNoCell = INT64_MIN;
     static constexpr std::uint32_t kUnplaced = UINT32_MAX;
 };
@@ -144,6 +167,17 @@ void EnemyRoster::forNeighbours(Vec3 at, float radius, F&& f) {
             }
         }
     };
+    if (dense_) {
+        // A row's cells from z0 to z1 are one run.
+        const int zLow = std::max(z0 - rowsZ0_, 0), zHigh = std::min(z1 - rowsZ0_, rowsD_ - 1);
+        const int xLow = std::max(x0 - rowsX0_, 0), xHigh = std::min(x1 - rowsX0_, rowsW_ - 1);
+        if (zLow > zHigh) return;
+        for (int x = xLow; x <= xHigh; ++x) {
+            const std::size_t row = static_cast<std::size_t>(x) * rowsD_;
+            visit(rowStart_[row + zLow], rowStart_[row + zHigh + 1]);
+        }
+        return;
+    }
     if (wide(x0, x1, z0, z1)) {
         visit(0, static_cast<std::uint32_t>(entryAI_.size()));
         return;
@@ -170,7 +204,7 @@ void EnemyRoster::forAlong(Vec3 a, Vec3 b, float reach, F&& f) {
         return ex * ex + ez * ez;
     };
     // A cell counts when its centre is within reach of the segment, half its diagonal added.
-    const float cellReach = reach + kCell * 0.7072f;
+    const float cellReach = reach + cell_ * 0.7072f;
     const int x0 = cellOf(std::min(a.x, b.x) - reach), x1 = cellOf(std::max(a.x, b.x) + reach);
     const int z0 = cellOf(std::min(a.z, b.z) - reach), z1 = cellOf(std::max(a.z, b.z) + reach);
     auto visit = [&](std::uint32_t i, std::uint32_t end) {
@@ -180,14 +214,19 @@ void EnemyRoster::forAlong(Vec3 a, Vec3 b, float reach, F&& f) {
         }
         return true;
     };
-    if (wide(x0, x1, z0, z1)) {
+    if (!dense_ && wide(x0, x1, z0, z1)) {
         visit(0, static_cast<std::uint32_t>(entryAI_.size()));
         return;
     }
-    for (int x = x0; x <= x1; ++x) {
-        for (int z = z0; z <= z1; ++z) {
-            const float cx = (static_cast<float>(x) + 0.5f) * kCell;
-            const float cz = (static_cast<float>(z) + 0.5f) * kCell;
+    // Rows: only the cells of the grid.
+    const int xLow = dense_ ? std::max(x0, rowsX0_) : x0;
+    const int xHigh = dense_ ? std::min(x1, rowsX0_ + rowsW_ - 1) : x1;
+    const int zLow = dense_ ? std::max(z0, rowsZ0_) : z0;
+    const int zHigh = dense_ ? std::min(z1, rowsZ0_ + rowsD_ - 1) : z1;
+    for (int x = xLow; x <= xHigh; ++x) {
+        for (int z = zLow; z <= zHigh; ++z) {
+            const float cx = (static_cast<float>(x) + 0.5f) * cell_;
+            const float cz = (static_cast<float>(z) + 0.5f) * cell_;
             if (apart(cx, cz) > cellReach * cellReach) continue;
             auto [begin, end] = cell(x, z);
             if (!visit(begin, end)) return;

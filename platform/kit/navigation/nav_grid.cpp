@@ -51,6 +51,7 @@ void NavGrid::clear() {
     width_ = depth_ = 0;
     blocked_.clear();
     footprint_.clear();
+    footprinted_.clear();
     clearance_.clear();
     stamp_.clear();
     cost_.clear();
@@ -134,6 +135,9 @@ void NavGrid::bake(const Settings& settings) {
     closed_.assign(n, 0);
     searchStamp_ = 0;
     markObstacles();
+    footprinted_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        footprinted_[i] = footprint_[i].empty() ? 0 : 1;
     computeClearance();
 }
 
@@ -361,9 +365,10 @@ bool NavGrid::bodyClear(Vec3 a, Vec3 b, float radius) const {
     const float r2 = radius * radius;
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            const Footprint& f = footprint_[static_cast<std::size_t>(z * width_ + x)];
-            if (!f.empty() && segmentBoxDistanceSq(ax, az, bx, bz, f.x0, f.z0, f.x1, f.z1) < r2)
-                return false;
+            const auto cell = static_cast<std::size_t>(z * width_ + x);
+            if (!footprinted_[cell]) continue;
+            const Footprint& f = footprint_[cell];
+            if (segmentBoxDistanceSq(ax, az, bx, bz, f.x0, f.z0, f.x1, f.z1) < r2) return false;
         }
     }
     return true;

@@ -129,6 +129,9 @@ private:
         bool empty() const { return x1 < x0; }
     };
     std::vector<Footprint> footprint_;
+    // Whether a cell's footprint holds anything: what a step on open ground reads, a sixteenth
+    // of the footprints' bytes.
+    std::vector<std::uint8_t> footprinted_;
     std::vector<float> clearance_;
     // A* scratch, reused between searches: a cell's values count only when its stamp is the
     // current search's.
