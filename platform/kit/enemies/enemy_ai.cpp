@@ -455,6 +455,7 @@ void EnemyAI::fight(float dt) {
         attackCooldown_ = attackInterval * host().random().range(0.8f, 1.2f);
         attackPose_ = kAttackPose;
         setAnim(kAnimAttack);
+        if (!aiming.empty()) aiming.invoke();
         attack.invoke();
         return;
     }

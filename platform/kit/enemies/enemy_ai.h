@@ -80,6 +80,9 @@ public:
 
     Ref<SceneObject> player;         // found in the scene when not set
     Ref<SceneObject> animatedModel;  // carries the Animator
+    // Raised just before `attack`, for what the attack reads to be made ready (a weapon's
+    // spread for the range).
+    Event<> aiming;
     Event<> attack;
 
     State state() const { return state_; }
