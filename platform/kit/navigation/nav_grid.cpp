@@ -52,6 +52,7 @@ void NavGrid::clear() {
     blocked_.clear();
     footprint_.clear();
     footprinted_.clear();
+    footprintRoom_.clear();
     clearance_.clear();
     stamp_.clear();
     cost_.clear();
@@ -138,7 +139,42 @@ void NavGrid::bake(const Settings& settings) {
     footprinted_.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         footprinted_[i] = footprint_[i].empty() ? 0 : 1;
+    computeFootprintRoom();
     computeClearance();
+}
+
+void NavGrid::computeFootprintRoom() {
+    // Two-pass chamfer of the Chebyshev distance (in cells) to the nearest cell with a
+    // footprint; k cells off, whatever is in that cell is at least k - 1 cells away.
+    const int big = width_ + depth_;
+    std::vector<int> k(footprinted_.size());
+    for (std::size_t i = 0; i < k.size(); ++i)
+        k[i] = footprinted_[i] ? 0 : big;
+    auto at = [&](int x, int z) -> int& { return k[static_cast<std::size_t>(z * width_ + x)]; };
+    auto near = [&](int x, int z, int& d) {
+        if (x >= 0 && z >= 0 && x < width_ && z < depth_) d = std::min(d, at(x, z) + 1);
+    };
+    for (int z = 0; z < depth_; ++z) {
+        for (int x = 0; x < width_; ++x) {
+            int& d = at(x, z);
+            near(x - 1, z, d);
+            near(x - 1, z - 1, d);
+            near(x, z - 1, d);
+            near(x + 1, z - 1, d);
+        }
+    }
+    for (int z = depth_ - 1; z >= 0; --z) {
+        for (int x = width_ - 1; x >= 0; --x) {
+            int& d = at(x, z);
+            near(x + 1, z, d);
+            near(x + 1, z + 1, d);
+            near(x, z + 1, d);
+            near(x - 1, z + 1, d);
+        }
+    }
+    footprintRoom_.resize(k.size());
+    for (std::size_t i = 0; i < k.size(); ++i)
+        footprintRoom_[i] = static_cast<float>(k[i] - 1) * settings_.cellSize;
 }
 
 void NavGrid::markObstacles() {
@@ -362,6 +398,13 @@ bool NavGrid::bodyClear(Vec3 a, Vec3 b, float radius) const {
     const int z0 = static_cast<int>(loz / cs),
               z1 = std::min(depth_ - 1, static_cast<int>(hiz / cs));
     if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxClearCells) return false;
+    // Out in the open nothing baked is near enough to look at: the step is shorter than its
+    // two legs, and a millimetre more keeps the answer the exact test's.
+    const int start = std::min(depth_ - 1, static_cast<int>(az / cs)) * width_ +
+                      std::min(width_ - 1, static_cast<int>(ax / cs));
+    if (footprintRoom_[static_cast<std::size_t>(start)] >=
+        radius + std::abs(bx - ax) + std::abs(bz - az) + 1e-3f)
+        return true;
     const float r2 = radius * radius;
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {

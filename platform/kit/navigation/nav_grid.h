@@ -105,6 +105,7 @@ private:
     }
     void markObstacles();
     void addFootprint(std::size_t cell, Vec3 lo, Vec3 hi);
+    void computeFootprintRoom();
     void computeClearance();
     int nearestWalkable(int cell, float radius) const;
     bool search(int start, int goal, float radius, std::vector<int>& cells);
@@ -132,6 +133,9 @@ private:
     // Whether a cell's footprint holds anything: what a step on open ground reads, a sixteenth
     // of the footprints' bytes.
     std::vector<std::uint8_t> footprinted_;
+    // Metres at least from anywhere in a cell to the nearest footprint (not above 0 in a
+    // cell with one).
+    std::vector<float> footprintRoom_;
     std::vector<float> clearance_;
     // A* scratch, reused between searches: a cell's values count only when its stamp is the
     // current search's.
