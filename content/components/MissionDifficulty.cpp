@@ -80,15 +80,37 @@ void MissionDifficulty::firstFrame() {
         gun->damage *= skill_.damageScale;
         baseSpread_ = gun->inaccuracy;
     }
+    if (EnemyAI* brain = ai.get()) brain->aiming.add(*this, [this] { wake(); });
 }
 
 void MissionDifficulty::frameTick() {
     game::NPCAttack* gun = attack.get();
+    const EnemyAI* brain = ai.get();
+    // A blow has no spread, and an enemy neither attacking nor in a burst fires no shot before
+    // its next attack, which wakes this (without an AI nothing would).
+    const bool idle = !gun || gun->isMeleeAttack ||
+                      (brain && brain->state() != EnemyAI::State::Attack && gun->doneShooting);
+    if (!idle) {
+        aimFor(*gun);
+    } else if (brain) {
+        setEnabled(false);
+    }
+}
+
+// Asleep, the spread is worked out as the attack begins: the range then, not a frame before.
+void MissionDifficulty::wake() {
+    if (isEnabled()) return;
+    game::NPCAttack* gun = attack.get();
     if (!gun || gun->isMeleeAttack) return;
+    aimFor(*gun);
+    setEnabled(true);
+}
+
+void MissionDifficulty::aimFor(game::NPCAttack& gun) {
     const SceneObject* player = kitscene::findPlayer(engine());
     if (!player) return;
     const float range = distance(transform().position(), player->transform().position());
-    gun->inaccuracy = baseSpread_ + skill_.spreadPerMetre * range;
+    gun.inaccuracy = baseSpread_ + skill_.spreadPerMetre * range;
 }
 
 }  // namespace sl::content

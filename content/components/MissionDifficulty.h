@@ -16,6 +16,8 @@ namespace sl::content {
 // player time to learn (slow to react, light hits, a spread that widens with distance), and
 // each mission after tightens it up to mission 10. Sits on the enemy's root beside its AI and
 // weapon; it sets their tuning fields on its first frame, and the spread as the range changes.
+// Only shots read the spread: while its enemy is neither attacking nor in a burst the
+// component sleeps (no frame ticks), and the AI's aiming before the next attack wakes it.
 class MissionDifficulty : public Component {
 public:
     struct Skill {
@@ -43,6 +45,9 @@ protected:
     void frameTick() override;
 
 private:
+    void aimFor(game::NPCAttack& gun);
+    void wake();
+
     Skill skill_{};
     float baseSpread_ = 0;
 };

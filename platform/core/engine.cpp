@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -21,6 +22,29 @@ void preorder(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
     for (Transform* c : o.transform().children())
         preorder(c->object(), out);
+}
+
+// Depth first in child order, this object before its children; a hidden object's subtree is
+// left out whole (its flag already says whether an ancestor is hidden). Stops once `visit`
+// returns true, and says whether it did.
+template <class F>
+bool walkShown(SceneObject& o, F& visit) {
+    if (!o.activeInHierarchy()) return false;
+    if (visit(o)) return true;
+    for (Transform* c : o.transform().children()) {
+        if (walkShown(c->object(), visit)) return true;
+    }
+    return false;
+}
+
+// The active scene's roots, then those kept across scenes: the order of Engine::roots().
+template <class F>
+void walkShown(const Scene& active, const Scene& persistent, F&& visit) {
+    for (const Scene* scene : {&active, &persistent}) {
+        for (SceneObject* root : scene->roots()) {
+            if (walkShown(*root, visit)) return;
+        }
+    }
 }
 
 }  // namespace
@@ -112,20 +136,21 @@ SceneObject* Engine::find(std::string_view path) const {
 
 std::vector<SceneObject*> Engine::findObjectsWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
+    walkShown(*active_, *persistent_, [&](SceneObject& o) {
         if (o.tag() == tag) out.push_back(&o);
-        for (Transform* c : o.transform().children())
-            visit(c->object());
-    };
-    for (SceneObject* r : roots())
-        visit(*r);
+        return false;
+    });
     return out;
 }
 
 SceneObject* Engine::findWithTag(std::string_view tag) const {
-    auto all = findObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    SceneObject* first = nullptr;
+    walkShown(*active_, *persistent_, [&](SceneObject& o) {
+        if (o.tag() != tag) return false;
+        first = &o;
+        return true;
+    });
+    return first;
 }
 
 // --- lifecycle -------------------------------------------------------------------------------

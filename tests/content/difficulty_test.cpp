@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "_Scripts/GameManager.h"
@@ -51,6 +52,15 @@ TEST(MissionDifficulty, EachStepOfAModeFightsHarderFromAGentlerStart) {
     EXPECT_EQ(MissionDifficulty::skillForStep(500).damageScale, hardest.damageScale);
 }
 
+// Puts the guard `metres` ahead of the player, in plain sight and facing him.
+void placeAhead(ContentFixture& f, EnemyAI& guard, float metres) {
+    Transform& me = f.find("/Player")->transform();
+    Vec3 ahead = me.forward();
+    ahead = Vec3{ahead.x, 0, ahead.z}.normalized();
+    guard.transform().setPosition(me.position() + ahead * metres);
+    guard.transform().setRotation(Quat::lookRotation(ahead * -1.0f, Vec3::up()));
+}
+
 // Seconds until the fail panel for a player who stands in the open, the mission's first
 // guard `metres` ahead in plain sight, and does not shoot back.
 double secondsUnderFire(int mission, float metres) {
@@ -58,12 +68,7 @@ double secondsUnderFire(int mission, float metres) {
     f.startMission(mission);
     f.frames(1);
     game::GameManager::instance->OnAutoFire();  // off
-    Transform& me = f.find("/Player")->transform();
-    EnemyAI* guard = f.engine.findComponent<EnemyAI>();
-    Vec3 ahead = me.forward();
-    ahead = Vec3{ahead.x, 0, ahead.z}.normalized();
-    guard->transform().setPosition(me.position() + ahead * metres);
-    guard->transform().setRotation(Quat::lookRotation(ahead * -1.0f, Vec3::up()));
+    placeAhead(f, *f.engine.findComponent<EnemyAI>(), metres);
     const double start = f.engine.clock().time;
     f.runUntil([&] { return f.shown("/Canvas/LevelOver"); }, 60 * 240);
     return f.engine.clock().time - start;
@@ -73,6 +78,18 @@ TEST(MissionDifficulty, ANewPlayerHasTimeToAnswerInMissionOne) {
     const double first = secondsUnderFire(1, 20);
     EXPECT_GT(first, 50.0) << "a rifleman 20 m off takes close to a minute or more";
     EXPECT_LT(first, 240.0) << "but he does fight";
+}
+
+// The spread the guard's next shot is given, the guard `metres` ahead of the player.
+float spreadOfNextShot(ContentFixture& f, EnemyAI& guard, float metres) {
+    placeAhead(f, guard, metres);
+    auto* gun = guard.object().getComponent<game::NPCAttack>();
+    auto spread = std::make_shared<float>(-1.0f);  // outlives this call, as the listener does
+    guard.attack.add([spread, gun] {
+        if (*spread < 0) *spread = gun->inaccuracy;
+    });
+    EXPECT_TRUE(f.runUntil([&] { return *spread >= 0; }, 60 * 30)) << "no shot from " << metres;
+    return *spread;
 }
 
 TEST(MissionDifficulty, EnemiesTakeTheirTimeAndTheirDamageFromTheMission) {
@@ -87,11 +104,15 @@ TEST(MissionDifficulty, EnemiesTakeTheirTimeAndTheirDamageFromTheMission) {
         EXPECT_FLOAT_EQ(ai->reactionTime, skill.reactionTime);
         auto* attack = ai->object().getComponent<game::NPCAttack>();
         EXPECT_FLOAT_EQ(attack->damage, 10 * skill.damageScale);
-        // The spread widens with the range.
-        const float near = attack->inaccuracy;
-        ai->transform().setPosition(ai->transform().position() + Vec3{0, 0, 30});
-        f.frames(1);
-        EXPECT_NE(attack->inaccuracy, near);
+        // The spread of a shot widens with the range, whether the guard's first attack (the
+        // spread worked out as it aims) or one of a guard already attacking (kept up to date).
+        game::GameManager::instance->OnAutoFire();  // off
+        const float near = spreadOfNextShot(f, *ai, 6);
+        const float far = spreadOfNextShot(f, *ai, 24);
+        const float nearAgain = spreadOfNextShot(f, *ai, 6);
+        EXPECT_GT(near, 0);
+        EXPECT_NEAR(far - near, skill.spreadPerMetre * 18, skill.spreadPerMetre * 2);
+        EXPECT_NEAR(nearAgain, near, skill.spreadPerMetre * 2);
     }
 }
 

@@ -160,6 +160,55 @@ TEST_F(Lifecycle, FindsComponentsAndObjects) {
     EXPECT_EQ(a1.path(), "/Root/A/A1");
 }
 
+// The first tagged object is the first of the whole list, in the same walk: depth first, the
+// active scene before what is kept across scenes, hidden subtrees left out whatever their own
+// objects' flags say.
+TEST_F(Lifecycle, TheFirstTaggedObjectIsTheFirstOfTheList) {
+    SceneObject& root = engine.createObject("Root");
+    SceneObject& hidden = root.createChild("Hidden");
+    SceneObject& deep = hidden.createChild("Deep").createChild("Deeper");
+    SceneObject& b = root.createChild("B");
+    SceneObject& b1 = b.createChild("B1");
+    SceneObject& c = root.createChild("C");
+    SceneObject& kept = engine.createObject("Kept");
+    engine.keepAcrossScenes(kept);
+    SceneObject& later = engine.createObject("Later");
+    hidden.setActive(false);
+    for (SceneObject* o : {&deep, &b1, &c, &kept, &later})
+        o->setTag("Enemy");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<SceneObject*> expected;
+    };
+    const Case cases[] = {
+        {"depth first, a hidden subtree left out", [] {}, {&b1, &c, &later, &kept}},
+        {"a hidden first match gives way to the next",
+         [&] { b1.setActive(false); },
+         {&c, &later, &kept}},
+        {"what is kept across scenes comes last",
+         [&] {
+             c.setActive(false);
+             later.setActive(false);
+         },
+         {&kept}},
+        {"a subtree shown again is walked", [&] { hidden.setActive(true); }, {&deep, &kept}},
+        {"nothing shown has the tag",
+         [&] {
+             kept.setActive(false);
+             hidden.setActive(false);
+         },
+         {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        EXPECT_EQ(engine.findObjectsWithTag("Enemy"), k.expected);
+        EXPECT_EQ(engine.findWithTag("Enemy"), k.expected.empty() ? nullptr : k.expected.front());
+    }
+    EXPECT_EQ(engine.findWithTag("Nobody"), nullptr);
+}
+
 TEST_F(Lifecycle, TemplatesAreBuiltWholeThenPlaced) {
     std::vector<std::string> seen;
     auto enemy = makeTemplate("Enemy", [&](SceneObject& root) {

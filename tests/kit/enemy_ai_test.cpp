@@ -53,6 +53,14 @@ struct Ground {
     bool mostlyOpen;
 };
 
+// A floor of 40 m by 40 m, its top at y = 0.
+void addFloor(Engine& engine) {
+    SceneObject& ground = engine.createObject("Floor");
+    ground.setLayer(kPropLayer);
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<BoxCollider>(Vec3{40, 1, 40});
+}
+
 // The physics move itself may end a hair inside a box's corner.
 constexpr float kSlack = 0.02f;
 
@@ -215,7 +223,8 @@ TEST_F(KitScene, SeparationKeepsACrowdApartHoweverManyPressIn) {
 }
 
 // The grid's enemies along a segment are the ones a look at every enemy finds, on a table of
-// crowds and lines: short and long, diagonal, of no length, far off.
+// crowds and lines: short and long, diagonal, of no length, far off; in the dense rows of a
+// packed crowd, and in the table of cells once one enemy stands far off.
 TEST(EnemyRosterGrid, FindsEveryEnemyAlongALine) {
     struct Line {
         const char* label;
@@ -230,39 +239,48 @@ TEST(EnemyRosterGrid, FindsEveryEnemyAlongALine) {
         {"a wide reach", {-5, 0, 0}, {5, 0, 0}, 7.0f},
         {"far from everyone", {500, 0, 500}, {520, 0, 480}, 1.6f},
     };
-    Engine engine;
-    Random random(7);
-    for (int i = 0; i < 600; ++i) {
-        SceneObject& o = engine.createObject("Enemy");
-        o.transform().setPosition({random.range(-25.0f, 25.0f), 0, random.range(-25.0f, 25.0f)});
-        o.addComponent<EnemyAI>();
-    }
-    EnemyRoster& roster = EnemyRoster::of(engine);
-    for (const Line& line : lines) {
-        SCOPED_TRACE(line.label);
-        std::vector<const EnemyAI*> expected, found;
-        for (const EnemyAI* ai : roster.members()) {
-            const Vec3 p = ai->feet();
-            const Vec3 d = line.b - line.a;
-            const float t = d.sqrLength() > 0
-                                ? std::clamp(dot(p - line.a, d) / d.sqrLength(), 0.0f, 1.0f)
-                                : 0.0f;
-            if (flatDistance(p, line.a + d * t) <= line.reach) expected.push_back(ai);
+    for (const bool oneFarOff : {false, true}) {
+        SCOPED_TRACE(oneFarOff ? "one far off" : "a packed crowd");
+        Engine engine;
+        Random random(7);
+        for (int i = 0; i < 600; ++i) {
+            SceneObject& o = engine.createObject("Enemy");
+            o.transform().setPosition(
+                {random.range(-25.0f, 25.0f), 0, random.range(-25.0f, 25.0f)});
+            o.addComponent<EnemyAI>();
         }
-        // A few further ones may come too: every one within reach must.
-        roster.forAlong(line.a, line.b, line.reach, [&](EnemyAI& ai) {
-            found.push_back(&ai);
-            return true;
-        });
-        std::sort(found.begin(), found.end());
-        EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << "twice";
-        for (const EnemyAI* ai : expected)
-            EXPECT_TRUE(std::binary_search(found.begin(), found.end(), ai))
-                << "missed (" << ai->feet().x << ", " << ai->feet().z << ")";
-        // Stops when told to.
-        int calls = 0;
-        roster.forAlong(line.a, line.b, line.reach, [&](EnemyAI&) { return ++calls < 1; });
-        EXPECT_EQ(calls, expected.empty() ? 0 : 1);
+        if (oneFarOff) {
+            SceneObject& o = engine.createObject("Enemy");
+            o.transform().setPosition({4000, 0, -3000});
+            o.addComponent<EnemyAI>();
+        }
+        EnemyRoster& roster = EnemyRoster::of(engine);
+        for (const Line& line : lines) {
+            SCOPED_TRACE(line.label);
+            std::vector<const EnemyAI*> expected, found;
+            for (const EnemyAI* ai : roster.members()) {
+                const Vec3 p = ai->feet();
+                const Vec3 d = line.b - line.a;
+                const float t = d.sqrLength() > 0
+                                    ? std::clamp(dot(p - line.a, d) / d.sqrLength(), 0.0f, 1.0f)
+                                    : 0.0f;
+                if (flatDistance(p, line.a + d * t) <= line.reach) expected.push_back(ai);
+            }
+            // A few further ones may come too: every one within reach must.
+            roster.forAlong(line.a, line.b, line.reach, [&](EnemyAI& ai) {
+                found.push_back(&ai);
+                return true;
+            });
+            std::sort(found.begin(), found.end());
+            EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << "twice";
+            for (const EnemyAI* ai : expected)
+                EXPECT_TRUE(std::binary_search(found.begin(), found.end(), ai))
+                    << "missed (" << ai->feet().x << ", " << ai->feet().z << ")";
+            // Stops when told to.
+            int calls = 0;
+            roster.forAlong(line.a, line.b, line.reach, [&](EnemyAI&) { return ++calls < 1; });
+            EXPECT_EQ(calls, expected.empty() ? 0 : 1);
+        }
     }
 }
 
@@ -285,10 +303,7 @@ TEST_F(KitScene, AFriendInTheLineOfFireHoldsTheShot) {
         SCOPED_TRACE(f.label);
         Engine engine;
         engine.clock().fixedDeltaTime = kFrame;
-        SceneObject& ground = engine.createObject("Floor");
-        ground.setLayer(kPropLayer);
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<BoxCollider>(Vec3{40, 1, 40});
+        addFloor(engine);
         SceneObject& player = engine.createObject("Player");
         player.setTag("Player");
         player.setLayer(kPlayerLayer);
@@ -319,6 +334,56 @@ TEST_F(KitScene, AFriendInTheLineOfFireHoldsTheShot) {
             EXPECT_GT(aside, 0.5f) << "shot through the friend";
         } else {
             EXPECT_LT(aside, 0.05f) << "held the shot for nothing";
+        }
+    }
+}
+
+// An enemy turns on from the heading its root shows, whoever turned it last: the enemy keeps
+// its heading between turns, and a turn of its root or of what it stands on from outside must
+// not leave it turning from the old one.
+TEST(EnemyHeading, TurnsOnFromWhereverItWasTurnedLast) {
+    struct Turn {
+        const char* label;
+        bool onDeck;  // the enemy stands on a deck object, its parent
+        float rootYaw, deckYaw;
+    };
+    const Turn turns[] = {
+        {"its own turns only", false, 0, 0},
+        {"its root turned from outside", false, 20, 0},
+        {"its deck turned", true, 0, 90},
+        {"its root on a deck turned from outside", true, 300, 0},
+    };
+    const Vec3 goal{10, 0, 0};
+    auto yawOf = [](const Transform& t) {
+        const Vec3 f = t.forward();
+        return std::atan2(f.x, f.z) * kRadToDeg;
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.label);
+        Engine engine;
+        engine.clock().fixedDeltaTime = kFrame;
+        addFloor(engine);
+        SceneObject& deck = engine.createObject("Deck");
+        SceneObject& enemy = engine.instantiate(
+            arenaEnemyTemplate(false), {}, Quat::euler(0, 180, 0), turn.onDeck ? &deck : nullptr);
+        EnemyAI& ai = *enemy.getComponent<EnemyAI>();
+        ai.walkSpeed = 0.05f;  // turns all but on the spot
+        engine.runFrames(2, kFrame);
+        ai.alert(goal);
+        engine.runFrames(3, kFrame);
+        Transform& root = enemy.transform();
+        if (turn.rootYaw != 0) root.setRotation(Quat::euler(0, turn.rootYaw, 0));
+        if (turn.deckYaw != 0) deck.transform().setRotation(Quat::euler(0, turn.deckYaw, 0));
+        for (int frame = 0; frame < 3; ++frame) {
+            const Vec3 to = goal - ai.feet();
+            const float wanted = std::atan2(to.x, to.z) * kRadToDeg;
+            const float before = yawOf(root);
+            const float step = ai.turnSpeed * kFrame;
+            const float expected =
+                before + std::clamp(wrapDegrees(wanted - before + 180.0f) - 180.0f, -step, step);
+            engine.runFrames(1, kFrame);
+            EXPECT_NEAR(wrapDegrees(yawOf(root) - expected + 180.0f) - 180.0f, 0.0f, 0.01f)
+                << "frame " << frame;
         }
     }
 }

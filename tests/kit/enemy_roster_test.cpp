@@ -28,10 +28,11 @@ std::vector<Vec3> cloud(std::uint64_t seed, int count, float half, Vec3 centre) 
     return feet;
 }
 
-// Points either side of the grid lines at -2, 0 and 2 m, a hair apart.
+// Points either side of the grid lines from -3 to 3 m (the borders of cells of 1 m and of 2 m),
+// a hair apart.
 std::vector<Vec3> onCellBorders() {
     std::vector<Vec3> feet;
-    for (float x : {-2.0f, 0.0f, 2.0f}) {
+    for (float x : {-3.0f, -2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 3.0f}) {
         for (float d : {-0.001f, 0.0f, 0.001f}) {
             feet.push_back({x + d, 0, 0.5f});
             feet.push_back({0.5f, 0, x + d});
@@ -67,6 +68,22 @@ TEST(EnemyRosterGrid, GivesTheNeighboursEveryEnemyWithinTheRadius) {
          },
          5.3f},
         {"a thousand across a square", [] { return cloud(4, 1000, 27.0f, {}); }, 1.1f},
+        // Spread too thin for rows of cells: the table of the cells where somebody stands.
+        {"two crowds far apart",
+         [] {
+             auto feet = cloud(5, 60, 3.0f, {-300, 0, 0});
+             for (Vec3 p : cloud(6, 60, 3.0f, {300, 0, 40}))
+                 feet.push_back(p);
+             return feet;
+         },
+         0.9f},
+        {"on the cell borders, one far off",
+         [] {
+             auto feet = onCellBorders();
+             feet.push_back({5000, 0, 5000});
+             return feet;
+         },
+         1.0f},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.label);

@@ -31,6 +31,13 @@ constexpr float kPartPush = 2.5f;          // m/s of push between two bodies on 
 constexpr float kFrameWalk = 0.5f;         // metres walked since the roster's grid was built
 constexpr float kFaceSlack = 0.5f;         // degrees off the wanted heading not worth a turn
 
+// Quat::euler(0, degrees, 0) to the bit, without the two turns about the other axes: their
+// factors are identities, and the products with them leave x and z at +0.
+Quat yawRotation(float degrees) {
+    const Quat q = Quat::angleAxis(degrees, Vec3::up());
+    return {0.0f, q.y, 0.0f, q.w};
+}
+
 Vec3 flat(Vec3 v) {
     return {v.x, 0, v.z};
 }
@@ -41,12 +48,23 @@ float flatDistance(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-float EnemyAI::now() const {
-    return static_cast<float>(engine().clock().time);
+EnemyRoster& EnemyAI::roster() const {
+    if (!roster_) roster_ = &EnemyRoster::of(host());
+    return *roster_;
 }
 
-Vec3 EnemyAI::feet() const {
-    return transform().position();
+PhysicsWorld& EnemyAI::physics() const {
+    if (!physics_) physics_ = &PhysicsWorld::of(host());
+    return *physics_;
+}
+
+NavGrid* EnemyAI::navigation() const {
+    if (!nav_) nav_ = host().findService<NavGrid>();
+    return nav_;
+}
+
+float EnemyAI::now() const {
+    return static_cast<float>(host().clock().time);
 }
 
 Transform* EnemyAI::target() const {
@@ -66,31 +84,34 @@ Transform* EnemyAI::playerBody() const {
 // --- lifecycle -------------------------------------------------------------------------------
 
 void EnemyAI::created() {
-    serial_ = EnemyRoster::of(engine()).takeSerial();
+    engine_ = &engine();
+    root_ = &transform();
+    serial_ = roster().takeSerial();
     lastVisiblePosition = feet();
     searchPoint_ = feet();
     // The first looks of a crowd spawned together are spread over the interval.
-    nextLook_ = engine().clock().time + engine().random().range(0.0f, sightInterval);
+    nextLook_ = host().clock().time + host().random().range(0.0f, sightInterval);
 }
 
 void EnemyAI::enabled() {
-    if (state_ != State::Dead) EnemyRoster::of(engine()).add(*this);
+    if (state_ != State::Dead) roster().add(*this);
 }
 
 void EnemyAI::disabled() {
-    if (auto* roster = engine().findService<EnemyRoster>()) roster->remove(*this);
+    if (EnemyRoster* roster = roster_ ? roster_ : engine().findService<EnemyRoster>())
+        roster->remove(*this);
 }
 
 void EnemyAI::frameTick() {
     if (state_ == State::Dead) return;
-    const float dt = engine().clock().deltaTime;
+    const float dt = host().clock().deltaTime;
     if (dt <= 0) return;
     findPlayer();
     attackCooldown_ = std::max(0.0f, attackCooldown_ - dt);
     attackPose_ -= dt;
-    if (engine().clock().time >= nextLook_ && EnemyRoster::of(engine()).takeSightCheck()) {
+    if (host().clock().time >= nextLook_ && roster().takeSightCheck()) {
         look();
-        nextLook_ = engine().clock().time + sightInterval * engine().random().range(0.8f, 1.2f);
+        nextLook_ = host().clock().time + sightInterval * host().random().range(0.8f, 1.2f);
     }
     track();
     think();
@@ -98,10 +119,10 @@ void EnemyAI::frameTick() {
 }
 
 void EnemyAI::findPlayer() {
-    if (!player && engine().clock().time >= nextPlayerSearch_) {
+    if (!player && host().clock().time >= nextPlayerSearch_) {
         nextPlayerSearch_ =
-            engine().clock().time + 1.0;  // an empty scene is not searched every frame
-        player = kitscene::findPlayer(engine());
+            host().clock().time + 1.0;  // an empty scene is not searched every frame
+        player = kitscene::findPlayer(host());
     }
     SceneObject* p = player.get();
     if (!p) return;
@@ -115,7 +136,7 @@ void EnemyAI::findPlayer() {
 
 bool EnemyAI::inViewCone(Vec3 point) const {
     const Vec3 to = flat(point - feet()).normalized();
-    const Vec3 forward = flat(transform().forward()).normalized();
+    const Vec3 forward = flat(root().forward()).normalized();
     return dot(to, forward) >= std::cos(viewAngle * 0.5f * kDegToRad);
 }
 
@@ -127,7 +148,7 @@ bool EnemyAI::sees(Vec3 point, const Transform& owner) const {
     // Enemies' own body parts never block the view: left out of the ray.
     RaycastHit hit;
     const LayerMask mask = sightMask & ~layerBit(kEnemyLayer);
-    if (!PhysicsWorld::of(engine()).raycast(eye, to / d, hit, d + 0.3f, mask)) return true;
+    if (!physics().raycast(eye, to / d, hit, d + 0.3f, mask)) return true;
     if (hit.distance >= d - 0.05f) return true;
     Transform* t = hit.transform();
     return t && t->isChildOf(owner);
@@ -172,7 +193,7 @@ bool EnemyAI::lookAtEnemies() {
     EnemyAI* best = nullptr;
     float bestDistance = viewDistance;
     int checked = 0;
-    for (EnemyAI* other : EnemyRoster::of(engine()).members()) {
+    for (EnemyAI* other : roster().members()) {
         if (other == this || other->team == team || other->state_ == State::Dead) continue;
         const Vec3 centre = other->feet() + Vec3{0, other->height * 0.55f, 0};
         const float d = distance(feet(), centre);
@@ -192,9 +213,9 @@ bool EnemyAI::lookAtEnemies() {
 void EnemyAI::look() {
     const bool wasVisible = visible_;
     visible_ = lookAtPlayer();
-    if (!visible_ && EnemyRoster::of(engine()).mixedTeams()) visible_ = lookAtEnemies();
+    if (!visible_ && roster().mixedTeams()) visible_ = lookAtEnemies();
     // A target that steps out from cover is not shot on the instant.
-    const bool freshSight = engine().clock().time - lastSeen_ > memory;
+    const bool freshSight = host().clock().time - lastSeen_ > memory;
     if (visible_ && !wasVisible && freshSight)
         attackCooldown_ = std::max(attackCooldown_, reactionTime);
 }
@@ -245,10 +266,9 @@ void EnemyAI::track() {
         visible_ = false;
         return;
     }
-    if (visible_) lastSeen_ = engine().clock().time;
+    if (visible_) lastSeen_ = host().clock().time;
     // Just out of sight the enemy still knows which way the target went.
-    if (visible_ || engine().clock().time - lastSeen_ < memory)
-        lastVisiblePosition = targetCentre();
+    if (visible_ || host().clock().time - lastSeen_ < memory) lastVisiblePosition = targetCentre();
     switch (aim_) {
         case Aim::Body: {
             PlayerMovement* move = playerMovement_.get();
@@ -271,19 +291,19 @@ void EnemyAI::track() {
 void EnemyAI::setState(State s) {
     if (s == state_) return;
     state_ = s;
-    stateSince_ = engine().clock().time;
+    stateSince_ = host().clock().time;
     path_.clear();
     pathIndex_ = 0;
     nextPlan_ = 0;
     progressMark_ = feet();
-    progressCheck_ = engine().clock().time + kStuckCheck;
+    progressCheck_ = host().clock().time + kStuckCheck;
 }
 
 void EnemyAI::alert(Vec3 position) {
     if (state_ == State::Dead || state_ == State::Chase || state_ == State::Attack) return;
     searchPoint_ = position;
     setState(State::Search);
-    stateSince_ = engine().clock().time;  // a fresh noise starts the search over
+    stateSince_ = host().clock().time;  // a fresh noise starts the search over
 }
 
 void EnemyAI::hitBy(Transform* attacker, Vec3 attackerPosition) {
@@ -293,7 +313,7 @@ void EnemyAI::hitBy(Transform* attacker, Vec3 attackerPosition) {
         aim_ = Aim::Body;
         targetObject_ = p;
         targetAI_.reset();
-        lastSeen_ = engine().clock().time;
+        lastSeen_ = host().clock().time;
         lastVisiblePosition = targetCentre();
         if (state_ != State::Attack) setState(State::Chase);
         return;
@@ -312,7 +332,7 @@ void EnemyAI::die() {
 
 void EnemyAI::think() {
     const bool known = aim_ != Aim::None;
-    const double since = engine().clock().time - lastSeen_;
+    const double since = host().clock().time - lastSeen_;
     const float reach = melee() ? flatDistance(feet(), lastVisiblePosition)
                                 : distance(feet() + Vec3{0, eyeHeight, 0}, lastVisiblePosition);
     switch (state_) {
@@ -321,7 +341,7 @@ void EnemyAI::think() {
             if (known && (visible_ || since < memory)) {
                 setState(visible_ && reach <= attackRange ? State::Attack : State::Chase);
             } else if (state_ == State::Search &&
-                       engine().clock().time - stateSince_ > searchTime + 10.0) {
+                       host().clock().time - stateSince_ > searchTime + 10.0) {
                 setState(State::Idle);  // never found the way there: give up
             }
             break;
@@ -361,9 +381,9 @@ void EnemyAI::act(float dt) {
             const bool there = flatDistance(feet(), searchPoint_) < 1.0f;
             if (there) {
                 moveBody({}, dt);
-                face(transform().right(), dt * 0.2f);  // a slow look round
+                face(root().right(), dt * 0.2f);  // a slow look round
                 setAnim(kAnimIdle);
-                if (engine().clock().time - stateSince_ > searchTime && pathIndex_ >= path_.size())
+                if (host().clock().time - stateSince_ > searchTime && pathIndex_ >= path_.size())
                     setState(State::Idle);
             } else {
                 follow(searchPoint_, walkSpeed, dt);
@@ -388,10 +408,10 @@ bool EnemyAI::lineOfFireClear() const {
     const float length = to.length();
     if (length < 1e-3f) return true;
     const Vec3 along = to / length;
-    auto& roster = EnemyRoster::of(engine());
-    const float reach = roster.widestRadius() + 0.8f + kFrameWalk;
+    EnemyRoster& crowd = roster();
+    const float reach = crowd.widestRadius() + 0.8f + kFrameWalk;
     bool clear = true;
-    roster.forAlong(me, me + to, reach, [&](EnemyAI& other) {
+    crowd.forAlong(me, me + to, reach, [&](EnemyAI& other) {
         if (&other == this || other.team != team) return true;
         const Vec3 p = flat(other.feet()) - me;
         const float t = dot(p, along);
@@ -412,7 +432,7 @@ void EnemyAI::fight(float dt) {
         follow(lastVisiblePosition, runSpeed, dt);
         moving = true;
     } else if (sidestep_ > 0) {
-        moveBody(transform().right() * (sidestepSide_ * walkSpeed) + separation(), dt);
+        moveBody(root().right() * (sidestepSide_ * walkSpeed) + separation(), dt);
         moving = true;
     } else {
         // Standing: only bodies deep in each other part; the ones walking by steer round.
@@ -421,7 +441,7 @@ void EnemyAI::fight(float dt) {
         moveBody(push, dt);
     }
     face(to, dt);
-    const Vec3 forward = flat(transform().forward()).normalized();
+    const Vec3 forward = flat(root().forward()).normalized();
     const bool facing = d < 0.01f || dot(forward, to / d) >= kFacingCone;
     const float reach = melee() ? d : distance(feet() + Vec3{0, eyeHeight, 0}, lastVisiblePosition);
     if (attackCooldown_ <= 0 && visible_ && facing && reach <= attackRange) {
@@ -429,12 +449,13 @@ void EnemyAI::fight(float dt) {
             // A friend in the way: step aside and try again in a moment.
             attackCooldown_ = 0.5f;
             sidestep_ = 0.6f;
-            sidestepSide_ = engine().random().value() < 0.5f ? -1.0f : 1.0f;
+            sidestepSide_ = host().random().value() < 0.5f ? -1.0f : 1.0f;
             return;
         }
-        attackCooldown_ = attackInterval * engine().random().range(0.8f, 1.2f);
+        attackCooldown_ = attackInterval * host().random().range(0.8f, 1.2f);
         attackPose_ = kAttackPose;
         setAnim(kAnimAttack);
+        if (!aiming.empty()) aiming.invoke();
         attack.invoke();
         return;
     }
@@ -446,8 +467,8 @@ void EnemyAI::fight(float dt) {
 void EnemyAI::planPath(Vec3 goal) {
     pathGoal_ = goal;
     pathIndex_ = 0;
-    nextPlan_ = engine().clock().time + 0.5 + engine().random().range(0.0f, 0.3f);
-    NavGrid* nav = engine().findService<NavGrid>();
+    nextPlan_ = host().clock().time + 0.5 + host().random().range(0.0f, 0.3f);
+    NavGrid* nav = navigation();
     if (nav && nav->baked()) {
         path_ = nav->findPath(feet(), goal, radius);
         if (!path_.empty()) return;
@@ -457,7 +478,7 @@ void EnemyAI::planPath(Vec3 goal) {
 
 void EnemyAI::follow(Vec3 goal, float speed, float dt) {
     const bool stale = path_.empty() || flatDistance(goal, pathGoal_) > repathDistance;
-    if (stale && engine().clock().time >= nextPlan_) planPath(goal);
+    if (stale && host().clock().time >= nextPlan_) planPath(goal);
     const Vec3 at = feet();
     while (pathIndex_ + 1 < path_.size() && flatDistance(at, path_[pathIndex_]) < kWaypointReach)
         ++pathIndex_;
@@ -475,13 +496,13 @@ void EnemyAI::follow(Vec3 goal, float speed, float dt) {
     moveBody(velocity, dt);
 
     // No headway for a second: plan again from here.
-    if (engine().clock().time >= progressCheck_) {
+    if (host().clock().time >= progressCheck_) {
         if (d > 0.5f && flatDistance(at, progressMark_) < kStuckDistance) {
             path_.clear();
             nextPlan_ = 0;
         }
         progressMark_ = at;
-        progressCheck_ = engine().clock().time + kStuckCheck;
+        progressCheck_ = host().clock().time + kStuckCheck;
     }
 }
 
@@ -489,8 +510,8 @@ Vec3 EnemyAI::separation() const {
     Vec3 push;
     const Vec3 me = feet();
     const float keep = radius * 2.0f + 0.2f;
-    auto& roster = EnemyRoster::of(engine());
-    if (roster.members().size() < 2) return push;
+    EnemyRoster& crowd = roster();
+    if (crowd.members().size() < 2) return push;
     // However deep the crowd, the nearest few push: in a crush the rest stand behind them.
     struct Near {
         float d2;
@@ -499,7 +520,7 @@ Vec3 EnemyAI::separation() const {
     };
     Near nearest[kCrowdingNeighbours];
     int count = 0;
-    roster.forNeighbours(me, keep, [&](EnemyAI& other, Vec3 at) {
+    crowd.forNeighbours(me, keep, [&](EnemyAI& other, Vec3 at) {
         if (&other == this) return;
         const float d2 = flat(me - at).sqrLength();
         if (count == kCrowdingNeighbours && d2 >= nearest[count - 1].d2) return;
@@ -524,7 +545,7 @@ Vec3 EnemyAI::separation() const {
 bool EnemyAI::openGround(Vec3 from, Vec3 to) {
     if (!trustNavigation || !grounded_) return false;
     if (++steps_ % kSweepEvery == 0) return false;
-    const NavGrid* nav = engine().findService<NavGrid>();
+    const NavGrid* nav = navigation();
     if (!nav || !nav->baked() || std::abs(from.y - nav->settings().min.y) > 0.05f) return false;
     // A body taller than the grid's agent could meet what the grid walks under.
     if (height > nav->settings().agentHeight + 0.01f) return false;
@@ -540,7 +561,7 @@ void EnemyAI::moveBody(Vec3 velocity, float dt) {
     const Vec3 from = feet();
     const Vec3 to = from + flat(velocity) * dt;
     if (openGround(from, to)) {
-        transform().setPosition(to);
+        place(to);
         ++stepsTaken_.open;
         return;
     }
@@ -550,9 +571,9 @@ void EnemyAI::moveBody(Vec3 velocity, float dt) {
     const Vec3 lift{0, height * 0.5f, 0};
     const Vec3 motion = velocity * dt + Vec3{0, verticalSpeed_ * dt, 0};
     bool onGround = false;
-    const Vec3 centre = PhysicsWorld::of(engine()).moveCapsule(
-        feet() + lift, radius, height, motion, moveMask, nullptr, &onGround);
-    transform().setPosition(centre - lift);
+    const Vec3 centre =
+        physics().moveCapsule(feet() + lift, radius, height, motion, moveMask, nullptr, &onGround);
+    place(centre - lift);
     grounded_ = onGround;
     if (onGround) verticalSpeed_ = 0;
 }
@@ -561,14 +582,32 @@ void EnemyAI::face(Vec3 direction, float dt) {
     const Vec3 d = flat(direction);
     if (d.sqrLength() < 1e-6f) return;
     const float wanted = std::atan2(d.x, d.z) * kRadToDeg;
-    // The root only ever turns about the vertical: its heading is its yaw.
-    const Vec3 forward = transform().forward();
-    const float yaw = std::atan2(forward.x, forward.z) * kRadToDeg;
+    const float yaw = heading();
     float delta = wrapDegrees(wanted - yaw + 180.0f) - 180.0f;
     if (std::abs(delta) < kFaceSlack) return;  // a crowd's jostle does not turn every body
     const float step = turnSpeed * dt;
     delta = std::clamp(delta, -step, step);
-    transform().setRotation(Quat::euler(0, yaw + delta, 0));
+    root().setRotation(yawRotation(yaw + delta));
+}
+
+float EnemyAI::heading() {
+    // The root only ever turns about the vertical: its heading is its yaw. Worked out again
+    // only when the root has changed since, other than by place(); a parent's turn would not
+    // show in the root's version, so a parented root always works it out.
+    Transform& t = root();
+    if (t.parent() || t.version() != headingVersion_) {
+        const Vec3 forward = t.forward();
+        heading_ = std::atan2(forward.x, forward.z) * kRadToDeg;
+        headingVersion_ = t.version();
+    }
+    return heading_;
+}
+
+void EnemyAI::place(Vec3 at) {
+    Transform& t = root();
+    const bool headingKnown = t.version() == headingVersion_;
+    t.setPosition(at);
+    if (headingKnown) headingVersion_ = t.version();  // a move keeps the heading
 }
 
 void EnemyAI::setAnim(int anim) {

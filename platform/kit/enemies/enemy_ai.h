@@ -7,10 +7,14 @@
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/transform.h"
 #include "platform/kit/layers.h"
 
 namespace sl {
 
+class EnemyRoster;
+class NavGrid;
+class PhysicsWorld;
 class PlayerCharacter;
 class PlayerMovement;
 class SceneObject;
@@ -76,6 +80,9 @@ public:
 
     Ref<SceneObject> player;         // found in the scene when not set
     Ref<SceneObject> animatedModel;  // carries the Animator
+    // Raised just before `attack`, for what the attack reads to be made ready (a weapon's
+    // spread for the range).
+    Event<> aiming;
     Event<> attack;
 
     State state() const { return state_; }
@@ -86,7 +93,7 @@ public:
     Transform* playerBody() const;
     bool targetVisible() const { return visible_; }
     int animState() const { return anim_; }
-    Vec3 feet() const;
+    Vec3 feet() const { return root().position(); }
     bool melee() const { return attackRange < 3.0f; }
     const std::vector<Vec3>& path() const { return path_; }
     // Steps taken so far on open ground, and as physics capsule moves.
@@ -111,6 +118,14 @@ protected:
 private:
     enum class Aim { None, Body, Lean, Enemy };
 
+    // The engine and the services a tick uses, looked up once: a component never leaves its
+    // engine, and an engine keeps its services until its scenes are gone.
+    Engine& host() const { return engine_ ? *engine_ : engine(); }
+    Transform& root() const { return root_ ? *root_ : transform(); }
+    EnemyRoster& roster() const;
+    PhysicsWorld& physics() const;
+    NavGrid* navigation() const;  // nullptr while the engine has no grid
+
     void findPlayer();
     void look();
     bool sees(Vec3 point, const Transform& owner) const;
@@ -130,10 +145,17 @@ private:
     void moveBody(Vec3 horizontalVelocity, float dt);
     bool openGround(Vec3 from, Vec3 to);
     void face(Vec3 direction, float dt);
+    float heading();      // degrees about the vertical, 0 along +z
+    void place(Vec3 at);  // moves the root's feet
     void setState(State s);
     void setAnim(int anim);
     float now() const;
 
+    Engine* engine_ = nullptr;  // both set when created
+    Transform* root_ = nullptr;
+    mutable EnemyRoster* roster_ = nullptr;
+    mutable PhysicsWorld* physics_ = nullptr;
+    mutable NavGrid* nav_ = nullptr;
     State state_ = State::Idle;
     Aim aim_ = Aim::None;
     Ref<SceneObject> targetObject_;
@@ -156,6 +178,8 @@ private:
     double nextPlan_ = 0;
     Vec3 progressMark_;
     double progressCheck_ = 0;
+    float heading_ = 0;
+    std::uint64_t headingVersion_ = UINT64_MAX;  // the root's version heading_ was read at
     float verticalSpeed_ = 0;
     bool grounded_ = false;
     int anim_ = kAnimIdle;

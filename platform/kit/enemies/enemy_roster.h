@@ -19,7 +19,9 @@ class EnemyAI;
 // The enemies awake in a scene: engine.service<EnemyRoster>(). It spreads the sight checks
 // over frames (a budget per frame), spreads noises to whoever can hear them, and finds
 // neighbours for the crowd's spacing without every enemy looking at every other: the members
-// are put in a grid of cells once a frame, and a question reads the cells near it only.
+// are put in a grid of cells once a frame, and a question reads the cells near it only. A
+// crowd packed on the ground it covers gets a dense grid of small cells, each row of which is
+// one run of entries; a spread-out one gets a table of the cells where somebody stands.
 class EnemyRoster : public Service {
 public:
     explicit EnemyRoster(Engine& engine);
@@ -57,11 +59,6 @@ public:
     void sceneReplaced() override;
 
 private:
-    struct Entry {
-        std::int64_t key;
-        Vec3 feet;
-        EnemyAI* ai;
-    };
     // The run of entries of one cell.
     struct Slot {
         std::int64_t key;
@@ -69,23 +66,49 @@ private:
     };
 
     void refresh();
-    static std::int64_t cellKey(int x, int z);
-    std::size_t slotOf(std::int64_t key) const;
-    // Held to a billion cells either way before it becomes an int: a body flung to infinity
-    // (or NaN) must not make the conversion undefined.
-    static int cellOf(float metres) {
-        const float c = std::floor(metres / kCell);
-        if (!(c > -1e9f)) return -1000000000;
-        return c < 1e9f ? static_cast<int>(c) : 1000000000;
+    static std::int64_t cellKey(int x, int z) {
+        return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
     }
+    std::size_t slotOf(std::int64_t key) const {
+        // Fibonacci hashing: neighbouring cells land far apart in the table.
+        const auto h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 32) & slotMask_;
+    }
+    // Held to a billion cells either way before it becomes an int: a body flung to infinity
+    // (or NaN) must not make the conversion undefined. Rounded down by hand: std::floor is a
+    // library call without SSE4.1, and every question makes four.
+    static int cellOf(float metres, float cellSize) {
+        const float c = metres / cellSize;
+        if (!(c > -1e9f)) return -1000000000;
+        if (!(c < 1e9f)) return 1000000000;
+        const int towardZero = static_cast<int>(c);
+        return static_cast<float>(towardZero) > c ? towardZero - 1 : towardZero;
+    }
+    int cellOf(float metres) const { return cellOf(metres, cell_); }
+    void placeInTable(std::size_t n);
+    void placeInRows(std::size_t n);
     // Whether a box of cells holds more cells than there are members: then every member is
     // looked at instead, once.
     bool wide(int x0, int x1, int z0, int z1) const {
         return (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
-               static_cast<std::int64_t>(entries_.size());
+               static_cast<std::int64_t>(entryAI_.size());
     }
-    // The entries of a cell: a run of entries_, empty when nobody stands there.
-    std::pair<const Entry*, const Entry*> cell(int x, int z) const;
+    // The run of entries of a cell, [begin, end); empty when nobody stands there.
+    std::pair<std::uint32_t, std::uint32_t> cell(int x, int z) const {
+        if (dense_) {
+            x -= rowsX0_;
+            z -= rowsZ0_;
+            if (x < 0 || z < 0 || x >= rowsW_ || z >= rowsD_) return {0, 0};
+            const std::size_t c = static_cast<std::size_t>(x) * rowsD_ + z;
+            return {rowStart_[c], rowStart_[c + 1]};
+        }
+        const std::int64_t key = cellKey(x, z);
+        for (std::size_t s = slotOf(key);; s = (s + 1) & slotMask_) {
+            const Slot& slot = slots_[s];
+            if (slot.key == key) return {slot.begin, slot.end};
+            if (slot.key == kNoCell) return {0, 0};
+        }
+    }
 
     Engine& engine_;
     std::vector<EnemyAI*> members_;
@@ -93,16 +116,34 @@ private:
     std::int64_t budgetFrame_ = -1;
     int sightLeft_ = 0;
     // Members in runs by grid cell, and an open-addressed table from a cell to its run, both
-    // rebuilt once a frame.
-    std::vector<Entry> entries_;
+    // rebuilt once a frame. The entries are split by what a question reads: the ground
+    // position of each, read for every entry of a cell, apart from the rest, read for the few
+    // within reach.
+    struct Ground {
+        float x, z;
+    };
+    std::vector<Ground> entryGround_;
+    std::vector<Vec3> entryFeet_;
+    std::vector<EnemyAI*> entryAI_;
+    float cell_ = kCell;  // metres, the side of a cell of this frame's grid
+    bool dense_ = false;
+    // The table: open addressing from a cell to its run.
     std::vector<Slot> slots_;
-    std::vector<Vec3> feet_;               // scratch of the rebuild
-    std::vector<std::size_t> memberSlot_;  // scratch of the rebuild
     std::size_t slotMask_ = 0;
+    // The rows: cells by x, then z, from the corner (rowsX0_, rowsZ0_); a cell's run ends where
+    // the next one's starts.
+    std::vector<std::uint32_t> rowStart_;
+    int rowsX0_ = 0, rowsZ0_ = 0, rowsW_ = 0, rowsD_ = 0;
+    std::vector<Vec3> feet_;               // scratch of the rebuild
+    std::vector<std::size_t> memberSlot_;  // scratch of the rebuild: a member's slot or cell
     bool mixed_ = false;
     float widest_ = 0;
     std::uint64_t serials_ = 0;
-    static constexpr float kCell = 2.0f;
+    static constexpr float kCell = 2.0f;       // of the table
+    static constexpr float kDenseCell = 1.0f;  // of the rows
+    // The rows are used while they hold no more cells than this for each member, past a few.
+    static constexpr std::int64_t kCellsPerMember = 4;
+    static constexpr std::int64_t kFewCells = 1024;
     static constexpr std::int64_t kNoCell = INT64_MIN;
     static constexpr std::uint32_t kUnplaced = UINT32_MAX;
 };
@@ -115,25 +156,36 @@ void EnemyRoster::forNeighbours(Vec3 at, float radius, F&& f) {
     const int x0 = cellOf(at.x - radius), x1 = cellOf(at.x + radius);
     const int z0 = cellOf(at.z - radius), z1 = cellOf(at.z + radius);
     const float r2 = radius * radius;
-    auto visit = [&](const Entry* it, const Entry* end) {
-        for (; it != end; ++it) {
-            const float dx = it->feet.x - at.x, dz = it->feet.z - at.z;
+    auto visit = [&](std::uint32_t i, std::uint32_t end) {
+        for (; i != end; ++i) {
+            const float dx = entryGround_[i].x - at.x, dz = entryGround_[i].z - at.z;
             if (dx * dx + dz * dz > r2) continue;
             if constexpr (std::is_invocable_v<F&, EnemyAI&, Vec3>) {
-                f(*it->ai, it->feet);
+                f(*entryAI_[i], entryFeet_[i]);
             } else {
-                f(*it->ai);
+                f(*entryAI_[i]);
             }
         }
     };
+    if (dense_) {
+        // A row's cells from z0 to z1 are one run.
+        const int zLow = std::max(z0 - rowsZ0_, 0), zHigh = std::min(z1 - rowsZ0_, rowsD_ - 1);
+        const int xLow = std::max(x0 - rowsX0_, 0), xHigh = std::min(x1 - rowsX0_, rowsW_ - 1);
+        if (zLow > zHigh) return;
+        for (int x = xLow; x <= xHigh; ++x) {
+            const std::size_t row = static_cast<std::size_t>(x) * rowsD_;
+            visit(rowStart_[row + zLow], rowStart_[row + zHigh + 1]);
+        }
+        return;
+    }
     if (wide(x0, x1, z0, z1)) {
-        visit(entries_.data(), entries_.data() + entries_.size());
+        visit(0, static_cast<std::uint32_t>(entryAI_.size()));
         return;
     }
     for (int x = x0; x <= x1; ++x) {
         for (int z = z0; z <= z1; ++z) {
-            auto [it, end] = cell(x, z);
-            visit(it, end);
+            auto [begin, end] = cell(x, z);
+            visit(begin, end);
         }
     }
 }
@@ -152,26 +204,32 @@ void EnemyRoster::forAlong(Vec3 a, Vec3 b, float reach, F&& f) {
         return ex * ex + ez * ez;
     };
     // A cell counts when its centre is within reach of the segment, half its diagonal added.
-    const float cellReach = reach + kCell * 0.7072f;
+    const float cellReach = reach + cell_ * 0.7072f;
     const int x0 = cellOf(std::min(a.x, b.x) - reach), x1 = cellOf(std::max(a.x, b.x) + reach);
     const int z0 = cellOf(std::min(a.z, b.z) - reach), z1 = cellOf(std::max(a.z, b.z) + reach);
-    auto visit = [&](const Entry* it, const Entry* end) {
-        for (; it != end; ++it) {
-            if (apart(it->feet.x, it->feet.z) <= reach * reach && !f(*it->ai)) return false;
+    auto visit = [&](std::uint32_t i, std::uint32_t end) {
+        for (; i != end; ++i) {
+            if (apart(entryGround_[i].x, entryGround_[i].z) <= reach * reach && !f(*entryAI_[i]))
+                return false;
         }
         return true;
     };
-    if (wide(x0, x1, z0, z1)) {
-        visit(entries_.data(), entries_.data() + entries_.size());
+    if (!dense_ && wide(x0, x1, z0, z1)) {
+        visit(0, static_cast<std::uint32_t>(entryAI_.size()));
         return;
     }
-    for (int x = x0; x <= x1; ++x) {
-        for (int z = z0; z <= z1; ++z) {
-            const float cx = (static_cast<float>(x) + 0.5f) * kCell;
-            const float cz = (static_cast<float>(z) + 0.5f) * kCell;
+    // Rows: only the cells of the grid.
+    const int xLow = dense_ ? std::max(x0, rowsX0_) : x0;
+    const int xHigh = dense_ ? std::min(x1, rowsX0_ + rowsW_ - 1) : x1;
+    const int zLow = dense_ ? std::max(z0, rowsZ0_) : z0;
+    const int zHigh = dense_ ? std::min(z1, rowsZ0_ + rowsD_ - 1) : z1;
+    for (int x = xLow; x <= xHigh; ++x) {
+        for (int z = zLow; z <= zHigh; ++z) {
+            const float cx = (static_cast<float>(x) + 0.5f) * cell_;
+            const float cz = (static_cast<float>(z) + 0.5f) * cell_;
             if (apart(cx, cz) > cellReach * cellReach) continue;
-            auto [it, end] = cell(x, z);
-            if (!visit(it, end)) return;
+            auto [begin, end] = cell(x, z);
+            if (!visit(begin, end)) return;
         }
     }
 }

@@ -51,6 +51,8 @@ void NavGrid::clear() {
     width_ = depth_ = 0;
     blocked_.clear();
     footprint_.clear();
+    footprinted_.clear();
+    footprintRoom_.clear();
     clearance_.clear();
     stamp_.clear();
     cost_.clear();
@@ -134,7 +136,45 @@ void NavGrid::bake(const Settings& settings) {
     closed_.assign(n, 0);
     searchStamp_ = 0;
     markObstacles();
+    footprinted_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        footprinted_[i] = footprint_[i].empty() ? 0 : 1;
+    computeFootprintRoom();
     computeClearance();
+}
+
+void NavGrid::computeFootprintRoom() {
+    // Two-pass chamfer of the Chebyshev distance (in cells) to the nearest cell with a
+    // footprint; k cells off, whatever is in that cell is at least k - 1 cells away.
+    const int big = width_ + depth_;
+    std::vector<int> k(footprinted_.size());
+    for (std::size_t i = 0; i < k.size(); ++i)
+        k[i] = footprinted_[i] ? 0 : big;
+    auto at = [&](int x, int z) -> int& { return k[static_cast<std::size_t>(z * width_ + x)]; };
+    auto near = [&](int x, int z, int& d) {
+        if (x >= 0 && z >= 0 && x < width_ && z < depth_) d = std::min(d, at(x, z) + 1);
+    };
+    for (int z = 0; z < depth_; ++z) {
+        for (int x = 0; x < width_; ++x) {
+            int& d = at(x, z);
+            near(x - 1, z, d);
+            near(x - 1, z - 1, d);
+            near(x, z - 1, d);
+            near(x + 1, z - 1, d);
+        }
+    }
+    for (int z = depth_ - 1; z >= 0; --z) {
+        for (int x = width_ - 1; x >= 0; --x) {
+            int& d = at(x, z);
+            near(x + 1, z, d);
+            near(x + 1, z + 1, d);
+            near(x, z + 1, d);
+            near(x - 1, z + 1, d);
+        }
+    }
+    footprintRoom_.resize(k.size());
+    for (std::size_t i = 0; i < k.size(); ++i)
+        footprintRoom_[i] = static_cast<float>(k[i] - 1) * settings_.cellSize;
 }
 
 void NavGrid::markObstacles() {
@@ -234,9 +274,11 @@ void NavGrid::computeClearance() {
 int NavGrid::cellOf(Vec3 p) const {
     if (!baked()) return -1;
     const float cs = settings_.cellSize;
-    // Checked as floats: a point far off the grid (or NaN) has no int cell.
-    const float fx = std::floor((p.x - settings_.min.x) / cs);
-    const float fz = std::floor((p.z - settings_.min.z) / cs);
+    // Checked as floats: a point far off the grid (or NaN) has no int cell. On the grid the
+    // offsets are not negative, so the conversion rounds them down (std::floor would be a
+    // library call, made for every sample of every line).
+    const float fx = (p.x - settings_.min.x) / cs;
+    const float fz = (p.z - settings_.min.z) / cs;
     if (!(fx >= 0.0f && fz >= 0.0f && fx < static_cast<float>(width_) &&
           fz < static_cast<float>(depth_))) {
         return -1;
@@ -356,12 +398,20 @@ bool NavGrid::bodyClear(Vec3 a, Vec3 b, float radius) const {
     const int z0 = static_cast<int>(loz / cs),
               z1 = std::min(depth_ - 1, static_cast<int>(hiz / cs));
     if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxClearCells) return false;
+    // Out in the open nothing baked is near enough to look at: the step is shorter than its
+    // two legs, and a millimetre more keeps the answer the exact test's.
+    const int start = std::min(depth_ - 1, static_cast<int>(az / cs)) * width_ +
+                      std::min(width_ - 1, static_cast<int>(ax / cs));
+    if (footprintRoom_[static_cast<std::size_t>(start)] >=
+        radius + std::abs(bx - ax) + std::abs(bz - az) + 1e-3f)
+        return true;
     const float r2 = radius * radius;
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            const Footprint& f = footprint_[static_cast<std::size_t>(z * width_ + x)];
-            if (!f.empty() && segmentBoxDistanceSq(ax, az, bx, bz, f.x0, f.z0, f.x1, f.z1) < r2)
-                return false;
+            const auto cell = static_cast<std::size_t>(z * width_ + x);
+            if (!footprinted_[cell]) continue;
+            const Footprint& f = footprint_[cell];
+            if (segmentBoxDistanceSq(ax, az, bx, bz, f.x0, f.z0, f.x1, f.z1) < r2) return false;
         }
     }
     return true;
@@ -392,8 +442,7 @@ int NavGrid::nearestWalkable(int cell, float radius) const {
     return best;
 }
 
-bool NavGrid::stepAllowed(int from, int dx, int dz, float radius) const {
-    const int x = from % width_, z = from / width_;
+bool NavGrid::stepAllowed(int x, int z, int dx, int dz, float radius) const {
     const int nx = x + dx, nz = z + dz;
     if (nx < 0 || nz < 0 || nx >= width_ || nz >= depth_) return false;
     if (!cellWalkable(nz * width_ + nx, radius)) return false;
@@ -434,8 +483,9 @@ NavGrid::Field* NavGrid::fieldFor(int goal, float radius, int radiusKey) {
         const auto [g, current] = open.top();
         open.pop();
         if (g > field.cost[static_cast<std::size_t>(current)]) continue;
+        const int x = current % width_, z = current / width_;
         for (int k = 0; k < 8; ++k) {
-            if (!stepAllowed(current, kDx[k], kDz[k], radius)) continue;
+            if (!stepAllowed(x, z, kDx[k], kDz[k], radius)) continue;
             const int next = current + kDz[k] * width_ + kDx[k];
             const float through = g + (k >= 4 ? kSqrt2 : 1.0f);
             float& best = field.cost[static_cast<std::size_t>(next)];
@@ -463,8 +513,9 @@ bool NavGrid::descend(const Field& field, int start, float radius, std::vector<i
     while (current != field.goal && cells.size() <= limit) {
         int best = -1;
         float bestCost = field.cost[static_cast<std::size_t>(current)];
+        const int x = current % width_, z = current / width_;
         for (int k = 0; k < 8; ++k) {
-            if (!stepAllowed(current, kDx[k], kDz[k], radius)) continue;
+            if (!stepAllowed(x, z, kDx[k], kDz[k], radius)) continue;
             const int next = current + kDz[k] * width_ + kDx[k];
             const float c = field.cost[static_cast<std::size_t>(next)];
             if (c < bestCost) {
@@ -514,8 +565,9 @@ bool NavGrid::search(int start, int goal, float radius, std::vector<int>& cells)
         closed_[ci] = 1;
         if (current == goal) break;
         if (++expanded > kMaxExpanded) break;
+        const int x = current % width_, z = current / width_;
         for (int k = 0; k < 8; ++k) {
-            if (!stepAllowed(current, kDx[k], kDz[k], radius)) continue;
+            if (!stepAllowed(x, z, kDx[k], kDz[k], radius)) continue;
             const int next = current + kDz[k] * width_ + kDx[k];
             touch(next);
             const auto ni = static_cast<std::size_t>(next);

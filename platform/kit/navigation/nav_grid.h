@@ -105,10 +105,12 @@ private:
     }
     void markObstacles();
     void addFootprint(std::size_t cell, Vec3 lo, Vec3 hi);
+    void computeFootprintRoom();
     void computeClearance();
     int nearestWalkable(int cell, float radius) const;
     bool search(int start, int goal, float radius, std::vector<int>& cells);
-    bool stepAllowed(int from, int dx, int dz, float radius) const;
+    // From the cell at (x, z) to its neighbour (x + dx, z + dz).
+    bool stepAllowed(int x, int z, int dx, int dz, float radius) const;
     Field* fieldFor(int goal, float radius, int radiusKey);
     bool descend(const Field& field, int start, float radius, std::vector<int>& cells) const;
     std::vector<Vec3> smooth(const std::vector<int>& cells, Vec3 from, Vec3 goal,
@@ -128,6 +130,12 @@ private:
         bool empty() const { return x1 < x0; }
     };
     std::vector<Footprint> footprint_;
+    // Whether a cell's footprint holds anything: what a step on open ground reads, a sixteenth
+    // of the footprints' bytes.
+    std::vector<std::uint8_t> footprinted_;
+    // Metres at least from anywhere in a cell to the nearest footprint (not above 0 in a
+    // cell with one).
+    std::vector<float> footprintRoom_;
     std::vector<float> clearance_;
     // A* scratch, reused between searches: a cell's values count only when its stamp is the
     // current search's.
