@@ -144,7 +144,14 @@ void CrowdFrame(benchmark::State& state) {
         static_cast<double>(std::max<std::size_t>(members.size(), 1)) * 1e-6,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(CrowdFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// The fight changes as it goes on (the crowd closes in, some fall): every run times the same
+// ten seconds of it, however fast the machine.
+BENCHMARK(CrowdFrame)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
