@@ -76,6 +76,10 @@ struct QueryFilter;
 // sphere reaches as far as its parts can from the anchor whatever the joints below it turn
 // to (see PhysicsWorld::Impl::fitCarrierBounds).
 struct CarrierShape final : btCompoundShape {
+    // A body has a handful of parts: walking them in a row is cheaper than keeping a tree of
+    // them up to date at every placement.
+    CarrierShape() : btCompoundShape(false) {}
+
     struct Bound {
         const Transform* anchor;
         btVector3 centre;
