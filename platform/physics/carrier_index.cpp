@@ -25,6 +25,24 @@ btScalar reachOf(const btCollisionShape& shape) {
     return centre.length() + radius;
 }
 
+// What a cast meets on a part, handed on as Bullet's compound cast does: naming the part.
+struct PartHits final : btCollisionWorld::ConvexResultCallback {
+    PartHits(btCollisionWorld::ConvexResultCallback& to, int part) : user(to), index(part) {
+        m_closestHitFraction = user.m_closestHitFraction;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = index;
+        if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+        const btScalar fraction = user.addSingleResult(r, inWorld);
+        m_closestHitFraction = user.m_closestHitFraction;
+        return fraction;
+    }
+    btCollisionWorld::ConvexResultCallback& user;
+    int index;
+};
+
 }  // namespace
 
 CarrierIndex::Group& CarrierIndex::groupFor(LayerMask layers) {
@@ -146,9 +164,20 @@ void PhysicsWorld::Impl::sweepCarriers(const btConvexShape& shape, const btTrans
                                      reach) ||
             !filter.admitsCarrier(b))
             return;
-        btCollisionObject* object = b.body.get();
-        btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), result, allowed);
+        // The parts one by one, those whose boxes the cast's box meets, as Bullet's compound
+        // cast does with a tree of them (a carrier keeps none).
+        const btTransform& placed = b.body->getWorldTransform();
+        for (int i = 0; i < b.compound.getNumChildShapes(); ++i) {
+            const btCollisionShape& part = *b.compound.getChildShape(i);
+            const btTransform at = placed * b.compound.getChildTransform(i);
+            btVector3 partLo, partHi;
+            part.getAabb(at, partLo, partHi);
+            if (!TestAabbAgainstAabb2(lo, hi, partLo, partHi)) continue;
+            const btCollisionObjectWrapper wrapped(nullptr, &part, b.body.get(), at, -1, i);
+            PartHits hits(result, i);
+            btCollisionWorld::objectQuerySingleInternal(&shape, from, to, &wrapped, hits, allowed);
+            if (result.m_closestHitFraction == btScalar(0)) return;
+        }
     });
 }
 

@@ -322,6 +322,7 @@ struct RigidBody::Body final : WorldEntry {
     bool carrierDue = false;       // in the world's list of carriers due a full sync
     bool centresDue = false;       // in it for its bounds' centres only
     std::uint64_t partsEpoch = 0;  // a carrier: when its parts were last placed
+    std::uint64_t settingsRead = 0;  // a carrier: the full sync its parts' settings were read in
     // A carrier: every transform between it and its parts, each after its parent, with its
     // pose relative to the body as last placed.
     struct Link {
@@ -523,7 +524,8 @@ struct PhysicsWorld::Impl {
     std::vector<Collider::Body*> scratch;  // a trigger's new contents while it is updated
     std::uint64_t nextOrder = 1;
 
-    std::uint64_t step = 0;  // fixed steps begun
+    std::uint64_t step = 0;           // fixed steps begun
+    std::uint64_t settingsEpoch = 1;  // full syncs made, each a new read of settings
     bool inStep = false;
     // The frame and pass of the last full sync made for a query.
     std::int64_t syncedFrame = -1;

@@ -259,23 +259,29 @@ void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
     const Transform& bodyObject = b.transform;
     const Vec3 ownerScale = bodyObject.lossyScale();
     b.carriedScale = ownerScale;
+    // The parts' settings are plain fields, read once a full sync like every collider's: a
+    // crowd the player's aim sweeps over is placed again each frame as its joints turn.
+    const bool settings = b.settingsRead != settingsEpoch;
+    b.settingsRead = settingsEpoch;
     bool placed = false;
     bool relayered = false;
     bool due = false;
     for (Collider::Body* part : b.children) {
         const Collider& c = part->collider;
-        if (c.isTrigger != part->trigger) {
+        if (settings && c.isTrigger != part->trigger) {
             due = true;  // it leaves the body: the next sync takes it out
             continue;
         }
-        if (const int layer = part->object.layer(); layer != part->layer) {
+        if (const int layer = settings ? part->object.layer() : part->layer;
+            layer != part->layer) {
             part->layer = layer;
             part->rayLayers = layerBit(layer);
             relayered = true;
         }
-        const ColliderShape key = c.shape();
+        const ColliderShape key = settings ? c.shape() : part->shapeKey;
+        const Vec3 center = settings ? c.center : part->center;
         const RigidBody::Body::Link* link = part->link < 0 ? nullptr : &b.links[part->link];
-        if (key == part->shapeKey && ownerScale == part->ownerScale && c.center == part->center &&
+        if (key == part->shapeKey && ownerScale == part->ownerScale && center == part->center &&
             (!link || !link->moved)) {
             part->poseEpoch = now;
             continue;
@@ -293,10 +299,10 @@ void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
         part->poseEpoch = now;
         part->ownerScale = ownerScale;
         // A new size or centre may reach past the bounds: they are made again.
-        due = due || reshaped || c.center != part->center;
-        if (!reshaped && pose == part->pose && c.center == part->center) continue;
+        due = due || reshaped || center != part->center;
+        if (!reshaped && pose == part->pose && center == part->center) continue;
         part->pose = pose;
-        part->center = c.center;
+        part->center = center;
         if (reshaped) {
             part->shapeKey = key;
             retiredShapes.push_back(std::move(part->shape));
@@ -354,6 +360,7 @@ void PhysicsWorld::Impl::syncMovedBodies() {
 }
 
 void PhysicsWorld::Impl::syncAll() {
+    ++settingsEpoch;
     if (inStep) {
         retiredShapes.clear();
         // Settings matter to the step: every body's are read.
