@@ -36,6 +36,15 @@ btVector3 nearestFace(const btVector3& p, const btVector3& half, btScalar& insid
 // first entry into any of its pieces, three slabs and twelve edges with their corners.
 bool sweepBallRoundedBox(const btVector3& from, const btVector3& delta, btScalar radius,
                          const btVector3& half, btScalar& fraction, btVector3& normal) {
+    // Most sweeps pass the box by: one that misses the box grown square by the radius misses
+    // the rounded one inside it.
+    const btVector3 grownSquare = half + btVector3(radius, radius, radius);
+    const bool insideSquare = std::abs(from.x()) <= grownSquare.x() &&
+                              std::abs(from.y()) <= grownSquare.y() &&
+                              std::abs(from.z()) <= grownSquare.z();
+    btScalar entry;
+    btVector3 face;
+    if (!insideSquare && !rayBox(from, delta, grownSquare, entry, face)) return false;
     bool hit = false;
     btScalar best = 2;
     for (int k = 0; k < 3; ++k) {
