@@ -91,6 +91,7 @@ void PhysicsWorld::Impl::park(RigidBody::Body& b) {
 
 void PhysicsWorld::Impl::unpark(RigidBody::Body& b) {
     if (!b.leaf) return;
+    settlePose(b);
     if (b.parked) {
         b.parked = false;
         world.addRigidBody(b.body.get(), PairFilter::groupOf(true), btBroadphaseProxy::AllFilter);
@@ -160,6 +161,7 @@ void PhysicsWorld::Impl::sweepCarriers(const btConvexShape& shape, const btTrans
     const btScalar reach = reachOf(shape);
     forCarriersMeeting(filter.mask, lo, hi, [&](RigidBody::Body& b) {
         if (result.m_closestHitFraction == btScalar(0)) return;
+        settlePose(b);
         if (!b.compound.segmentMeets(b.body->getWorldTransform(), from.getOrigin(), to.getOrigin(),
                                      reach) ||
             !filter.admitsCarrier(b))
@@ -189,6 +191,7 @@ void PhysicsWorld::Impl::contactCarriers(btCollisionObject& probe,
     const btVector3& at = probe.getWorldTransform().getOrigin();
     const btScalar reach = reachOf(*probe.getCollisionShape());
     forCarriersMeeting(filter.mask, lo, hi, [&](RigidBody::Body& b) {
+        settlePose(b);
         if (b.compound.segmentMeets(b.body->getWorldTransform(), at, at, reach) &&
             filter.admitsCarrier(b))
             world.contactPairTest(&probe, b.body.get(), result);

@@ -234,6 +234,7 @@ private:
     // A carrier's parts are placed only when the ray comes within the spheres its bounds are
     // made of: the box round them holds much air.
     void visitCarrier(RigidBody::Body& b) {
+        PhysicsWorld::Impl::settlePose(b);
         const btCollisionObject& object = *b.body;
         if (!b.compound.segmentMeets(object.getWorldTransform(), from_, to_)) return;
         if (!filter_.admitsCarrier(b)) return;

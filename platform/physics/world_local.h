@@ -315,13 +315,13 @@ struct RigidBody::Body final : WorldEntry {
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider::Body*> children;  // by child index in the compound
 
-    Pose pose;                     // last read from or written to the transform (scale unused)
-    std::uint64_t poseEpoch = 0;   // when `pose` was last found right
-    bool shapeMoved = false;       // a part moved on the body: bounds and mass are due
-    bool poseMarked = false;       // in the world's list of bodies whose transform changed
-    bool carrierDue = false;       // in the world's list of carriers due a full sync
-    bool centresDue = false;       // in it for its bounds' centres only
-    std::uint64_t partsEpoch = 0;  // a carrier: when its parts were last placed
+    Pose pose;                       // last read from or written to the transform (scale unused)
+    std::uint64_t poseEpoch = 0;     // when `pose` was last found right
+    bool shapeMoved = false;         // a part moved on the body: bounds and mass are due
+    bool poseMarked = false;         // in the world's list of bodies whose transform changed
+    bool carrierDue = false;         // in the world's list of carriers due a full sync
+    bool centresDue = false;         // in it for its bounds' centres only
+    std::uint64_t partsEpoch = 0;    // a carrier: when its parts were last placed
     std::uint64_t settingsRead = 0;  // a carrier: the full sync its parts' settings were read in
     // A carrier: every transform between it and its parts, each after its parent, with its
     // pose relative to the body as last placed.
@@ -340,6 +340,7 @@ struct RigidBody::Body final : WorldEntry {
     CarrierIndex::Group* group = nullptr;
     bool registered = false;  // in the world, whether or not Bullet's world has it
     bool parked = false;      // a carrier left out of Bullet's world
+    bool poseDue = false;     // parked: its Bullet body is not yet where `pose` says
 
     // The settings last handed to Bullet.
     bool kinematic = false;
@@ -410,6 +411,12 @@ struct PhysicsWorld::Impl {
     void unindexCarrier(RigidBody::Body& b);
     void park(RigidBody::Body& b);
     void unpark(RigidBody::Body& b);
+    // A parked carrier's Bullet body where its pose says, before anything reads it.
+    static void settlePose(RigidBody::Body& b) {
+        if (!b.poseDue) return;
+        b.poseDue = false;
+        b.body->setWorldTransform(btTransform(toBt(b.pose.rotation), toBt(b.pose.position)));
+    }
     // Whether a dynamic body or a trigger has bounds in the box.
     bool moversNear(const btVector3& lo, const btVector3& hi);
     // Before a step: the carriers an awake dynamic body may reach in it, and those about a

@@ -474,6 +474,7 @@ void PhysicsWorld::Impl::bodyShapeChanged(RigidBody::Body& b) {
 
 void PhysicsWorld::Impl::updateBounds(RigidBody::Body& b) {
     if (!b.registered) return;
+    settlePose(b);
     if (b.carrier) {
         indexCarrier(b);
     } else {
@@ -594,6 +595,7 @@ void PhysicsWorld::Impl::setCarrier(RigidBody::Body& b, bool carrier) {
         return;
     }
     // Its parts where they are now, before Bullet simulates it; its bounds go back to Bullet.
+    settlePose(b);
     placeCarried(b);
     unindexCarrier(b);
     b.carried.release();

@@ -168,7 +168,10 @@ bool PhysicsWorld::Impl::syncBodyPose(RigidBody::Body& b) {
     b.pose = pose;
     b.poseEpoch = now;
     btTransform placed(toBt(pose.rotation), toBt(pose.position));
-    b.body->setWorldTransform(placed);
+    // A parked carrier's Bullet body is looked at only when a query reaches it: it is given
+    // its place then (settlePose), not at every step of a walking crowd.
+    b.poseDue = b.carrier && b.parked;
+    if (!b.poseDue) b.body->setWorldTransform(placed);
     if (!b.kinematic) {
         b.body->setInterpolationWorldTransform(placed);
         b.body->activate(true);
@@ -272,8 +275,7 @@ void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
             due = true;  // it leaves the body: the next sync takes it out
             continue;
         }
-        if (const int layer = settings ? part->object.layer() : part->layer;
-            layer != part->layer) {
+        if (const int layer = settings ? part->object.layer() : part->layer; layer != part->layer) {
             part->layer = layer;
             part->rayLayers = layerBit(layer);
             relayered = true;
