@@ -289,7 +289,8 @@ void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
             continue;
         }
         const Pose relative = link ? link->pose : Pose{};
-        const Pose pose{scale(ownerScale, relative.position), relative.rotation.normalized(),
+        // Products of unit rotations: Bullet's matrices from them need no normalising.
+        const Pose pose{scale(ownerScale, relative.position), relative.rotation,
                         scale(ownerScale, relative.scale)};
         if (!pose.finite()) {
             logOnce(part->reportedBadPose,
