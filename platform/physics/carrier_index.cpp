@@ -43,6 +43,30 @@ struct PartHits final : btCollisionWorld::ConvexResultCallback {
     int index;
 };
 
+// A contact with a part, handed on as Bullet's contact test hands on its points.
+struct PartContacts final : btManifoldResult {
+    PartContacts(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                 btCollisionWorld::ContactResultCallback& to)
+        : btManifoldResult(a, b), user(to) {
+        m_closestPointDistanceThreshold = user.m_closestDistanceThreshold;
+    }
+    void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB,
+                         btScalar depth) override {
+        if (depth > m_closestPointDistanceThreshold) return;
+        const bool swapped =
+            m_manifoldPtr && m_manifoldPtr->getBody0() != m_body0Wrap->getCollisionObject();
+        const btVector3 pointOnA = pointOnB + normalOnB * depth;
+        btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), normalOnB, depth);
+        point.m_positionWorldOnA = pointOnA;
+        point.m_positionWorldOnB = pointOnB;
+        const btCollisionObjectWrapper* first = swapped ? m_body1Wrap : m_body0Wrap;
+        const btCollisionObjectWrapper* second = swapped ? m_body0Wrap : m_body1Wrap;
+        user.addSingleResult(point, first, first->m_partId, first->m_index, second,
+                             second->m_partId, second->m_index);
+    }
+    btCollisionWorld::ContactResultCallback& user;
+};
+
 }  // namespace
 
 CarrierIndex::Group& CarrierIndex::groupFor(LayerMask layers) {
@@ -190,11 +214,31 @@ void PhysicsWorld::Impl::contactCarriers(btCollisionObject& probe,
     probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
     const btVector3& at = probe.getWorldTransform().getOrigin();
     const btScalar reach = reachOf(*probe.getCollisionShape());
+    const btCollisionObjectWrapper probed(nullptr, probe.getCollisionShape(), &probe,
+                                          probe.getWorldTransform(), -1, -1);
     forCarriersMeeting(filter.mask, lo, hi, [&](RigidBody::Body& b) {
         settlePose(b);
-        if (b.compound.segmentMeets(b.body->getWorldTransform(), at, at, reach) &&
-            filter.admitsCarrier(b))
-            world.contactPairTest(&probe, b.body.get(), result);
+        if (!b.compound.segmentMeets(b.body->getWorldTransform(), at, at, reach) ||
+            !filter.admitsCarrier(b))
+            return;
+        // The parts one by one, those whose boxes the probe's box meets: a compound without a
+        // tree of its parts would make Bullet set up a test for every one of them.
+        const btTransform& placed = b.body->getWorldTransform();
+        for (int i = 0; i < b.compound.getNumChildShapes(); ++i) {
+            const btCollisionShape& part = *b.compound.getChildShape(i);
+            const btTransform on = placed * b.compound.getChildTransform(i);
+            btVector3 partLo, partHi;
+            part.getAabb(on, partLo, partHi);
+            if (!TestAabbAgainstAabb2(lo, hi, partLo, partHi)) continue;
+            const btCollisionObjectWrapper wrapped(nullptr, &part, b.body.get(), on, -1, i);
+            btCollisionAlgorithm* algorithm =
+                dispatcher.findAlgorithm(&probed, &wrapped, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+            if (!algorithm) continue;
+            PartContacts contacts(&probed, &wrapped, result);
+            algorithm->processCollision(&probed, &wrapped, world.getDispatchInfo(), &contacts);
+            algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(algorithm);
+        }
     });
 }
 
