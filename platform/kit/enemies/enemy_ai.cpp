@@ -25,11 +25,13 @@ constexpr unsigned kSweepEvery = 60;       // on open ground, one step in this m
 constexpr float kOpenSkin = 0.02f;         // room kept from what the grid baked, on open ground
 constexpr float kLongestOpenStep = 0.25f;  // a longer step (a long frame) is swept
 constexpr float kStandingPush = 1.2f;      // m/s of crowding that moves a standing enemy
-constexpr float kPlayerRoom = 1.5f;        // nearer the player than this every step is swept
-constexpr int kCrowdingNeighbours = 6;     // the most neighbours that push an enemy aside
-constexpr float kPartPush = 2.5f;          // m/s of push between two bodies on one spot
-constexpr float kFrameWalk = 0.5f;         // metres walked since the roster's grid was built
-constexpr float kFaceSlack = 0.5f;         // degrees off the wanted heading not worth a turn
+// Every step that ends nearer the player's body than this (beyond both radii) is swept: the
+// player's capsule is the one thing on open ground the grid does not know, and it moves.
+constexpr float kPlayerRoom = 0.5f;
+constexpr int kCrowdingNeighbours = 6;  // the most neighbours that push an enemy aside
+constexpr float kPartPush = 2.5f;       // m/s of push between two bodies on one spot
+constexpr float kFrameWalk = 0.5f;      // metres walked since the roster's grid was built
+constexpr float kFaceSlack = 0.5f;      // degrees off the wanted heading not worth a turn
 
 // Quat::euler(0, degrees, 0) to the bit, without the two turns about the other axes: their
 // factors are identities, and the products with them leave x and z at +0.
@@ -552,7 +554,10 @@ bool EnemyAI::openGround(Vec3 from, Vec3 to) {
     if (flatDistance(from, to) > kLongestOpenStep) return false;
     if (!nav->bodyClear(from, to, radius + kOpenSkin)) return false;
     const SceneObject* p = player.get();
-    return !p || flatDistance(p->transform().position(), to) > radius + kPlayerRoom;
+    if (!p) return true;
+    const PlayerMovement* move = playerMovement_.get();
+    const float playerRadius = move ? move->radius : 1.0f;
+    return flatDistance(p->transform().position(), to) > radius + playerRadius + kPlayerRoom;
 }
 
 void EnemyAI::moveBody(Vec3 velocity, float dt) {
