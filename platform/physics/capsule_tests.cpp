@@ -44,7 +44,20 @@ bool sweepBallRoundedBox(const btVector3& from, const btVector3& delta, btScalar
                               std::abs(from.z()) <= grownSquare.z();
     btScalar entry;
     btVector3 face;
-    if (!insideSquare && !rayBox(from, delta, grownSquare, entry, face)) return false;
+    if (!insideSquare) {
+        if (!rayBox(from, delta, grownSquare, entry, face)) return false;
+        // Entering through a face of the square box off its edges' rounding is entering the
+        // rounded box there, and the first entry: the commonest hit, a wall or the ground.
+        const btVector3 at = from + delta * entry;
+        int outside = 0;
+        for (int i = 0; i < 3; ++i)
+            outside += std::abs(at[i]) > half[i];
+        if (outside <= 1) {
+            fraction = entry;
+            normal = face;
+            return true;
+        }
+    }
     bool hit = false;
     btScalar best = 2;
     for (int k = 0; k < 3; ++k) {
