@@ -258,6 +258,30 @@ private:
         return true;
     }
 
+    // How far from its centre an exact shape reaches.
+    static btScalar reachOf(const btCollisionShape& shape) {
+        switch (shape.getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                return static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin().length();
+            case SPHERE_SHAPE_PROXYTYPE:
+                return static_cast<const btSphereShape&>(shape).getRadius();
+            default: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                return capsule.getRadius() + capsule.getHalfHeight();
+            }
+        }
+    }
+
+    // Whether the ray comes within `reach` of a point.
+    bool passesWithin(const btVector3& centre, btScalar reach) const {
+        const btVector3 d = to_ - from_;
+        const btScalar length2 = d.length2();
+        const btScalar k =
+            length2 > 0 ? btClamped((centre - from_).dot(d) / length2, btScalar(0), btScalar(1))
+                        : btScalar(0);
+        return (from_ + d * k - centre).length2() <= reach * reach;
+    }
+
     static bool isExact(const btCollisionShape& shape) {
         int type = shape.getShapeType();
         return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
@@ -287,8 +311,11 @@ private:
                 info.m_triangleIndex = index;
                 const btCollisionShape& child = *compound.getChildShape(index);
                 if (!isExact(child)) return;
-                walk.report(object, child,
-                            object.getWorldTransform() * compound.getChildTransform(index), &info);
+                const btTransform placed =
+                    object.getWorldTransform() * compound.getChildTransform(index);
+                // A ray through a crowd passes most limbs by: the ball round one says so first.
+                if (!walk.passesWithin(placed.getOrigin(), reachOf(child))) return;
+                walk.report(object, child, placed, &info);
             }
             ExactRayWalk& walk;
             const btCollisionObject& object;
