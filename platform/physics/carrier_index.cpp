@@ -67,6 +67,24 @@ struct PartContacts final : btManifoldResult {
     btCollisionWorld::ContactResultCallback& user;
 };
 
+// A carrier's parts one by one, those whose boxes meet the query's box, each wrapped as
+// Bullet's compound queries wrap a part (named by its index). A carrier keeps no tree of its
+// parts, and Bullet's compound queries without one would test, or set up a test for, every
+// part.
+template <class F>
+void forPartsMeeting(const RigidBody::Body& b, const btVector3& lo, const btVector3& hi, F&& f) {
+    const btTransform& placed = b.body->getWorldTransform();
+    for (int i = 0; i < b.compound.getNumChildShapes(); ++i) {
+        const btCollisionShape& shape = *b.compound.getChildShape(i);
+        const btTransform at = placed * b.compound.getChildTransform(i);
+        btVector3 partLo, partHi;
+        shape.getAabb(at, partLo, partHi);
+        if (!TestAabbAgainstAabb2(lo, hi, partLo, partHi)) continue;
+        const btCollisionObjectWrapper part(nullptr, &shape, b.body.get(), at, -1, i);
+        f(part);
+    }
+}
+
 }  // namespace
 
 CarrierIndex::Group& CarrierIndex::groupFor(LayerMask layers) {
@@ -190,20 +208,11 @@ void PhysicsWorld::Impl::sweepCarriers(const btConvexShape& shape, const btTrans
                                      reach) ||
             !filter.admitsCarrier(b))
             return;
-        // The parts one by one, those whose boxes the cast's box meets, as Bullet's compound
-        // cast does with a tree of them (a carrier keeps none).
-        const btTransform& placed = b.body->getWorldTransform();
-        for (int i = 0; i < b.compound.getNumChildShapes(); ++i) {
-            const btCollisionShape& part = *b.compound.getChildShape(i);
-            const btTransform at = placed * b.compound.getChildTransform(i);
-            btVector3 partLo, partHi;
-            part.getAabb(at, partLo, partHi);
-            if (!TestAabbAgainstAabb2(lo, hi, partLo, partHi)) continue;
-            const btCollisionObjectWrapper wrapped(nullptr, &part, b.body.get(), at, -1, i);
-            PartHits hits(result, i);
-            btCollisionWorld::objectQuerySingleInternal(&shape, from, to, &wrapped, hits, allowed);
+        forPartsMeeting(b, lo, hi, [&](const btCollisionObjectWrapper& part) {
             if (result.m_closestHitFraction == btScalar(0)) return;
-        }
+            PartHits hits(result, part.m_index);
+            btCollisionWorld::objectQuerySingleInternal(&shape, from, to, &part, hits, allowed);
+        });
     });
 }
 
@@ -221,24 +230,15 @@ void PhysicsWorld::Impl::contactCarriers(btCollisionObject& probe,
         if (!b.compound.segmentMeets(b.body->getWorldTransform(), at, at, reach) ||
             !filter.admitsCarrier(b))
             return;
-        // The parts one by one, those whose boxes the probe's box meets: a compound without a
-        // tree of its parts would make Bullet set up a test for every one of them.
-        const btTransform& placed = b.body->getWorldTransform();
-        for (int i = 0; i < b.compound.getNumChildShapes(); ++i) {
-            const btCollisionShape& part = *b.compound.getChildShape(i);
-            const btTransform on = placed * b.compound.getChildTransform(i);
-            btVector3 partLo, partHi;
-            part.getAabb(on, partLo, partHi);
-            if (!TestAabbAgainstAabb2(lo, hi, partLo, partHi)) continue;
-            const btCollisionObjectWrapper wrapped(nullptr, &part, b.body.get(), on, -1, i);
+        forPartsMeeting(b, lo, hi, [&](const btCollisionObjectWrapper& part) {
             btCollisionAlgorithm* algorithm =
-                dispatcher.findAlgorithm(&probed, &wrapped, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
-            if (!algorithm) continue;
-            PartContacts contacts(&probed, &wrapped, result);
-            algorithm->processCollision(&probed, &wrapped, world.getDispatchInfo(), &contacts);
+                dispatcher.findAlgorithm(&probed, &part, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+            if (!algorithm) return;
+            PartContacts contacts(&probed, &part, result);
+            algorithm->processCollision(&probed, &part, world.getDispatchInfo(), &contacts);
             algorithm->~btCollisionAlgorithm();
             dispatcher.freeCollisionAlgorithm(algorithm);
-        }
+        });
     });
 }
 
