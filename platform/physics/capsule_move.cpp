@@ -75,14 +75,7 @@ public:
         struct Walk final : btBroadphaseRayCallback {
             Walk(const LevelQueries& q, const btTransform& a, const btTransform& b, NearestSweep& f)
                 : queries(q), from(a), to(b), found(f) {
-                const btVector3 delta = b.getOrigin() - a.getOrigin();
-                const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
-                for (int i = 0; i < 3; ++i) {
-                    m_rayDirectionInverse[i] =
-                        dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-                    m_signs[i] = m_rayDirectionInverse[i] < 0;
-                }
-                m_lambda_max = dir.dot(delta);
+                aimRay(*this, a.getOrigin(), b.getOrigin());
             }
             bool process(const btBroadphaseProxy* proxy) override {
                 if (found.m_closestHitFraction == btScalar(0)) return false;

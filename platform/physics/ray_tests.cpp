@@ -155,13 +155,7 @@ public:
     ExactRayWalk(btCollisionWorld& world, const QueryFilter& filter, const btVector3& from,
                  const btVector3& to, btCollisionWorld::RayResultCallback& result)
         : world_(world), filter_(filter), result_(result), from_(from), to_(to) {
-        btVector3 direction = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] =
-                direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = direction.dot(to - from);
+        aimRay(*this, from, to);
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -272,16 +266,6 @@ private:
         }
     }
 
-    // Whether the ray comes within `reach` of a point.
-    bool passesWithin(const btVector3& centre, btScalar reach) const {
-        const btVector3 d = to_ - from_;
-        const btScalar length2 = d.length2();
-        const btScalar k =
-            length2 > 0 ? btClamped((centre - from_).dot(d) / length2, btScalar(0), btScalar(1))
-                        : btScalar(0);
-        return (from_ + d * k - centre).length2() <= reach * reach;
-    }
-
     static bool isExact(const btCollisionShape& shape) {
         int type = shape.getShapeType();
         return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
@@ -314,7 +298,8 @@ private:
                 const btTransform placed =
                     object.getWorldTransform() * compound.getChildTransform(index);
                 // A ray through a crowd passes most limbs by: the ball round one says so first.
-                if (!walk.passesWithin(placed.getOrigin(), reachOf(child))) return;
+                if (!segmentWithin(walk.from_, walk.to_, placed.getOrigin(), reachOf(child)))
+                    return;
                 walk.report(object, child, placed, &info);
             }
             ExactRayWalk& walk;

@@ -68,6 +68,28 @@ std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldS
 struct ColliderWatch;
 struct QueryFilter;
 
+// Whether the segment from `from` to `to` comes within `reach` of a point.
+inline bool segmentWithin(const btVector3& from, const btVector3& to, const btVector3& point,
+                          btScalar reach) {
+    const btVector3 d = to - from;
+    const btScalar length2 = d.length2();
+    const btScalar k =
+        length2 > 0 ? btClamped((point - from).dot(d) / length2, btScalar(0), btScalar(1)) : 0;
+    return (from + d * k - point).length2() <= reach * reach;
+}
+
+// Sets a broadphase ray walk's direction and length for the segment from `from` to `to`.
+inline void aimRay(btBroadphaseRayCallback& walk, const btVector3& from, const btVector3& to) {
+    const btVector3 delta = to - from;
+    const btVector3 direction = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
+    for (int i = 0; i < 3; ++i) {
+        walk.m_rayDirectionInverse[i] =
+            direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+        walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0;
+    }
+    walk.m_lambda_max = direction.dot(delta);
+}
+
 // A body's compound shape. A kinematic body is a carrier: its parts (an enemy's limbs) are
 // placed when something reaches the body, not each time they move, so its bounds hold every
 // pose the parts can turn to. They are spheres in the body's space, one about each anchor:
@@ -109,14 +131,8 @@ struct CarrierShape final : btCompoundShape {
     // round them but none of them need not place the parts.
     bool segmentMeets(const btTransform& t, const btVector3& from, const btVector3& to,
                       btScalar reach = 0) const {
-        const btVector3 d = to - from;
-        const btScalar length2 = d.length2();
         for (const Bound& b : bounds) {
-            const btVector3 c = t * b.centre;
-            const btScalar k =
-                length2 > 0 ? btClamped((c - from).dot(d) / length2, btScalar(0), btScalar(1)) : 0;
-            const btScalar r = b.radius + reach;
-            if ((from + d * k - c).length2() <= r * r) return true;
+            if (segmentWithin(from, to, t * b.centre, b.radius + reach)) return true;
         }
         return false;
     }

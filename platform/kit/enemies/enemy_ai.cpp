@@ -556,7 +556,8 @@ bool EnemyAI::openGround(Vec3 from, Vec3 to) {
     const SceneObject* p = player.get();
     if (!p) return true;
     const PlayerMovement* move = playerMovement_.get();
-    const float playerRadius = move ? move->radius : 1.0f;
+    // Without its movement the player's size is unknown: the room it had before, 1.5 m.
+    const float playerRadius = move ? move->radius : 1.5f - kPlayerRoom;
     return flatDistance(p->transform().position(), to) > radius + playerRadius + kPlayerRoom;
 }
 
