@@ -153,6 +153,28 @@ TEST(Crosshair, TurnsRedOnlyWhenTheShotWouldMeetTheEnemyFirst) {
     }
 }
 
+// The crosshair and auto fire share the frame's aim lines; a question asked between frames
+// (the console, a test) sees the world as it is now.
+TEST(Crosshair, AskedBetweenFramesSeesCoverPutUpSinceTheFrame) {
+    ContentFixture f;
+    startMission(f, 1);
+    Sight s = enemyAhead(f, 12, false);
+    ASSERT_NE(s.enemy, nullptr);
+    f.frames(1);
+    WeaponBehaviour& gun = *weapons(f).current();
+    RaycastHit first;
+    ASSERT_TRUE(gun.firstHitOfAim(first));
+    ASSERT_EQ(first.object->getComponentInParent<EnemyDamage>(), s.enemy);
+    ASSERT_TRUE(gun.aimsAtLivingEnemy());
+    const Vec3 eye = f.engine.findWithTag("MainCamera")->transform().position();
+    SceneObject& cover = f.engine.createObject("Cover");
+    cover.transform().setPosition((eye + chestOf(*s.enemy)) * 0.5f);
+    cover.addComponent<BoxCollider>(Vec3{3, 3, 1});
+    ASSERT_TRUE(gun.firstHitOfAim(first));
+    EXPECT_EQ(first.object, &cover);
+    EXPECT_FALSE(gun.aimsAtLivingEnemy());
+}
+
 Vec3 headOf(EnemyDamage& enemy) {
     for (BodyPartDamage* part : enemy.object().getComponentsInChildren<BodyPartDamage>())
         if (part->kind == BodyPartDamage::Kind::Head) return part->transform().position();
@@ -225,7 +247,8 @@ TEST(AutoFire, FiresWhileTheAimRestsOnALivingEnemyWithAClearLine) {
     Sight s = enemyAhead(f, 10, false);
     GameManager::instance->OnAutoFire();
     Transform& me = f.find("/Player")->transform();
-    s.enemy->applyDamage({.amount = 1000, .attackerPosition = me.position(), .attacker = &me, .byPlayer = true});
+    s.enemy->applyDamage(
+        {.amount = 1000, .attackerPosition = me.position(), .attacker = &me, .byPlayer = true});
     const int loaded = gun.bulletsInMagazine;
     f.frames(30);
     EXPECT_EQ(gun.bulletsInMagazine, loaded);
@@ -270,7 +293,10 @@ TEST(DoubleReward, PaysThisMissionsKillsOnceMoreThenGreysOut) {
         [&] {
             for (EnemyDamage* e : f.engine.findComponents<EnemyDamage>())
                 if (!e->dead())
-                    e->applyDamage({.amount = 1000, .attackerPosition = me.position(), .attacker = &me, .byPlayer = true});
+                    e->applyDamage({.amount = 1000,
+                                    .attackerPosition = me.position(),
+                                    .attacker = &me,
+                                    .byPlayer = true});
             return f.shown("/Canvas/LevelComplete");
         },
         60 * 20));

@@ -237,31 +237,46 @@ void WeaponBehaviour::landedOnEnemy(bool head) {
     kitmedia::playSound(object(), head ? "headshot" : "hitmarker", head ? 0.9f : 0.7f);
 }
 
-bool WeaponBehaviour::firstHitOfAim(RaycastHit& h) const {
-    Vec3 origin, forward;
-    aimRay(origin, forward);
-    return PhysicsWorld::of(engine()).raycast(origin, forward, h, range, hitMask);
-}
-
-float WeaponBehaviour::shareOfShotsMeeting(
-    const std::function<bool(const RaycastHit&)>& meets) const {
+const WeaponBehaviour::AimLines& WeaponBehaviour::aimLines(int wanted) const {
     Vec3 origin, forward;
     aimRay(origin, forward);
     // Half the shots stray by less than about 0.7 of the cone's width.
     const float typical = currentSpread() * 0.7f * kDegToRad;
-    const PhysicsWorld& physics = PhysicsWorld::of(engine());
-    int met = 0, lines = 0;
-    auto line = [&](Vec3 direction) {
-        ++lines;
-        RaycastHit h;
-        if (physics.raycast(origin, direction, h, range, hitMask) && meets(h)) ++met;
-    };
-    line(forward);
-    if (typical > 0) {
-        for (int i = 0; i < 4; ++i)
-            line(tilted(forward, typical, kTwoPi * 0.25f * static_cast<float>(i)));
+    const std::int64_t frame = engine().clock().frameCount;
+    // Outside the frame pass the world may have changed since (a test, the console): cast anew.
+    const bool sameAim = engine().pass() == Engine::Pass::Tick && lines_.frame == frame &&
+                         lines_.origin == origin && lines_.forward == forward &&
+                         lines_.typical == typical;
+    if (!sameAim) {
+        lines_ = {.frame = frame,
+                  .origin = origin,
+                  .forward = forward,
+                  .typical = typical,
+                  .total = typical > 0 ? 5 : 1};
     }
-    return static_cast<float>(met) / static_cast<float>(lines);
+    const PhysicsWorld& physics = PhysicsWorld::of(engine());
+    for (; lines_.cast < std::min(wanted, lines_.total); ++lines_.cast) {
+        const int i = lines_.cast;
+        const Vec3 direction =
+            i == 0 ? forward : tilted(forward, typical, kTwoPi * 0.25f * static_cast<float>(i - 1));
+        lines_.landed[i] = physics.raycast(origin, direction, lines_.hits[i], range, hitMask);
+    }
+    return lines_;
+}
+
+bool WeaponBehaviour::firstHitOfAim(RaycastHit& h) const {
+    const AimLines& lines = aimLines(1);
+    if (lines.landed[0]) h = lines.hits[0];
+    return lines.landed[0];
+}
+
+float WeaponBehaviour::shareOfShotsMeeting(
+    const std::function<bool(const RaycastHit&)>& meets) const {
+    const AimLines& lines = aimLines(5);
+    int met = 0;
+    for (int i = 0; i < lines.total; ++i)
+        met += lines.landed[i] && meets(lines.hits[i]);
+    return static_cast<float>(met) / static_cast<float>(lines.total);
 }
 
 bool WeaponBehaviour::aimsAtLivingEnemy() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/kit/layers.h"
+#include "platform/physics/raycast_hit.h"
 
 namespace sl {
 
@@ -15,7 +18,6 @@ class PlayerCharacter;
 class SceneObject;
 class Transform;
 class WeaponEffects;
-struct RaycastHit;
 
 // One of the player's weapons, on its own object under the weapons manager (the object is
 // shown while the weapon is in hand). A gun fires pellets from the centre of the main
@@ -77,7 +79,8 @@ public:
     bool throwGrenade();
 
     // What a shot fired now would meet first along the aim, spread aside; false when nothing
-    // is within range.
+    // is within range. In the frame pass, this and shareOfShotsMeeting read the lines cast
+    // once that frame: the crosshair and auto fire both ask, and the aim has not moved.
     bool firstHitOfAim(RaycastHit& hit) const;
     // Of the lines a shot fired now may take (the aim, and four round it at the spread a
     // typical shot strays by), the share whose first hit `meets` accepts. A head that peeks
@@ -97,6 +100,19 @@ protected:
     void disabled() override;
 
 private:
+    // The lines a shot fired now may take (the aim first), and what each meets first: those
+    // cast so far of the `total`.
+    struct AimLines {
+        std::int64_t frame = -1;
+        Vec3 origin, forward;
+        float typical = 0;  // radians a typical shot strays by
+        int total = 0;
+        int cast = 0;
+        std::array<RaycastHit, 5> hits{};
+        std::array<bool, 5> landed{};
+    };
+    // The lines with at least the first `wanted` of them cast.
+    const AimLines& aimLines(int wanted) const;
     void shoot();
     void strike();
     void pellet(Vec3 origin, Vec3 direction, Vec3 muzzle);
@@ -115,6 +131,7 @@ private:
     bool reloading_ = false;
     double nextShot_ = 0;
     double drawnAt_ = -1e9;
+    mutable AimLines lines_;
 };
 
 }  // namespace sl
