@@ -1,5 +1,6 @@
 #include "platform/physics/capsule_tests.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/ray_tests.h"
@@ -97,7 +98,177 @@ bool sweepBallRoundedBox(const btVector3& from, const btVector3& delta, btScalar
     return hit;
 }
 
+// Closer than this, a segment and a shape count as meeting: no direction between them is sure.
+constexpr btScalar kApart = 1e-6f;
+// A sweep stops this near the touch.
+constexpr btScalar kTouch = 1e-4f;
+// Steps of a sweep's advance before it stops where it is, short of the touch.
+constexpr int kMaxAdvances = 16;
+
+struct Segment {
+    btVector3 start;
+    btVector3 along;  // from one end to the other
+};
+
+Segment segmentOf(const CapsuleProbe& capsule, const btVector3& centre) {
+    return {centre - capsule.axis * capsule.halfSegment, capsule.axis * (2 * capsule.halfSegment)};
+}
+
+// Where along the segment (0 to 1) it comes nearest a box about the origin. The squared distance
+// is convex along the segment and quadratic between the places where the segment crosses a
+// face's plane, so its slope is linear there: the nearest place is where the slope, walked
+// through those crossings in order, turns from falling to rising.
+btScalar nearestAlong(const Segment& seg, const btVector3& half) {
+    const btVector3& a = seg.start;
+    const btVector3& e = seg.along;
+    auto slope = [&](btScalar s) {
+        const btVector3 p = a + e * s;
+        btScalar g = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (p[i] > half[i]) {
+                g += e[i] * (p[i] - half[i]);
+            } else if (p[i] < -half[i]) {
+                g += e[i] * (p[i] + half[i]);
+            }
+        }
+        return g;
+    };
+    btScalar before = slope(0);
+    if (before >= 0) return 0;
+    btScalar at[8];
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(e[i]) < btScalar(1e-12)) continue;
+        for (btScalar side : {-half[i], half[i]}) {
+            const btScalar s = (side - a[i]) / e[i];
+            if (!(s > 0 && s < 1)) continue;
+            int k = n++;  // kept in order: six at most
+            for (; k > 0 && at[k - 1] > s; --k)
+                at[k] = at[k - 1];
+            at[k] = s;
+        }
+    }
+    at[n++] = 1;
+    btScalar last = 0;
+    for (int k = 0; k < n; ++k) {
+        const btScalar now = slope(at[k]);
+        if (now >= 0) return last + (at[k] - last) * (-before / (now - before));
+        before = now;
+        last = at[k];
+    }
+    return 1;
+}
+
+// A segment through a box: the shortest move that takes it out, along a face's normal or across
+// the segment and an edge (the faces of the box swept along the segment).
+btVector3 wayOutOfBox(const Segment& seg, const btVector3& half, btScalar& depth) {
+    btVector3 axes[6];
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+        btVector3 unit(0, 0, 0);
+        unit[i] = 1;
+        axes[n++] = unit;
+        const btVector3 across = seg.along.cross(unit);
+        if (across.length2() > btScalar(1e-10)) axes[n++] = across.normalized();
+    }
+    depth = BT_LARGE_FLOAT;
+    btVector3 way(0, 1, 0);
+    for (int k = 0; k < n; ++k) {
+        const btVector3& u = axes[k];
+        const btScalar reach =
+            std::abs(u.x()) * half.x() + std::abs(u.y()) * half.y() + std::abs(u.z()) * half.z();
+        const btScalar p0 = seg.start.dot(u), p1 = (seg.start + seg.along).dot(u);
+        const btScalar up = reach - std::min(p0, p1);
+        const btScalar down = std::max(p0, p1) + reach;
+        if (up < depth) {
+            depth = up;
+            way = u;
+        }
+        if (down < depth) {
+            depth = down;
+            way = -u;
+        }
+    }
+    return way;
+}
+
+ProbeGap boxGapAt(const CapsuleProbe& capsule, const btVector3& centre, const btVector3& half) {
+    const Segment seg = segmentOf(capsule, centre);
+    const btVector3 q = seg.start + seg.along * nearestAlong(seg, half);
+    const btVector3 onBox = closestIn(q, half);
+    const btScalar distance = (q - onBox).length();
+    if (distance > kApart) return {distance - capsule.radius, (q - onBox) / distance, onBox};
+    btScalar depth;
+    const btVector3 way = wayOutOfBox(seg, half, depth);
+    return {-depth - capsule.radius, way, onBox};
+}
+
+ProbeGap ballGapAt(const CapsuleProbe& capsule, const btVector3& centre, const btVector3& ball,
+                   btScalar radius) {
+    const Segment seg = segmentOf(capsule, centre);
+    const btScalar length2 = seg.along.length2();
+    const btScalar s =
+        length2 > btScalar(1e-12)
+            ? btClamped((ball - seg.start).dot(seg.along) / length2, btScalar(0), btScalar(1))
+            : btScalar(0);
+    const btVector3 off = seg.start + seg.along * s - ball;
+    const btScalar distance = off.length();
+    btVector3 way = off / std::max(distance, kApart);
+    if (distance <= kApart) {
+        // Through the ball's centre: out across the segment.
+        way = capsule.axis.cross(btVector3(1, 0, 0));
+        if (way.length2() < btScalar(1e-6)) way = capsule.axis.cross(btVector3(0, 0, 1));
+        way.normalize();
+    }
+    return {distance - capsule.radius - radius, way, ball + way * radius};
+}
+
+// A sweep by Newton's steps on the gap. Along a move the gap between two convex shapes is convex
+// and shrinks at the rate the move heads along the way out: its tangent meets zero before the
+// gap does, so no step passes the touch, and once the gap stops shrinking it never touches.
+template <class GapAt>
+bool advance(const CapsuleProbe& capsule, const btVector3& delta, GapAt gapAt, ProbeHit& hit) {
+    ProbeGap g = gapAt(capsule.centre);
+    if (g.gap <= kTouch) {
+        if (delta.dot(g.way) >= 0) return false;  // moving off what it touches
+        hit = {0, g.way, g.point};
+        return true;
+    }
+    btScalar t = 0;
+    for (int i = 0; i < kMaxAdvances && g.gap > kTouch; ++i) {
+        const btScalar closing = -delta.dot(g.way);
+        if (closing <= 0) return false;
+        t += g.gap / closing;
+        if (t >= 1) return false;
+        g = gapAt(capsule.centre + delta * t);
+    }
+    hit = {t, g.way, g.point};
+    return true;
+}
+
 }  // namespace
+
+ProbeGap capsuleTurnedBoxGap(const CapsuleProbe& capsule, const btVector3& halfExtents) {
+    return boxGapAt(capsule, capsule.centre, halfExtents);
+}
+
+bool sweepCapsuleTurnedBox(const CapsuleProbe& capsule, const btVector3& delta,
+                           const btVector3& halfExtents, ProbeHit& hit) {
+    return advance(
+        capsule, delta,
+        [&](const btVector3& centre) { return boxGapAt(capsule, centre, halfExtents); }, hit);
+}
+
+ProbeGap capsuleBallGap(const CapsuleProbe& capsule, const btVector3& centre, btScalar radius) {
+    return ballGapAt(capsule, capsule.centre, centre, radius);
+}
+
+bool sweepCapsuleBall(const CapsuleProbe& capsule, const btVector3& delta, const btVector3& centre,
+                      btScalar radius, ProbeHit& hit) {
+    return advance(
+        capsule, delta, [&](const btVector3& at) { return ballGapAt(capsule, at, centre, radius); },
+        hit);
+}
 
 bool uprightBox(const btTransform& placed) {
     return std::abs(placed.getBasis()[1][1] - btScalar(1)) < btScalar(1e-6);

@@ -29,4 +29,40 @@ bool sweepCapsuleBox(const btVector3& from, const btVector3& delta, btScalar rad
 bool capsuleBoxDepth(const btVector3& centre, btScalar radius, btScalar halfSegment,
                      const btVector3& halfExtents, btScalar& depth, btVector3& push);
 
+// A capsule turned any way (a ball when its half segment is 0): its centre, the unit axis of its
+// segment, how far the segment reaches each side of the centre, and its radius.
+struct CapsuleProbe {
+    btVector3 centre;
+    btVector3 axis;
+    btScalar halfSegment = 0;
+    btScalar radius = 0;
+};
+
+// How far a capsule is from a shape (below 0: how deep inside it), the way out (the shape's
+// surface normal towards the capsule) and the shape's point nearest the capsule.
+struct ProbeGap {
+    btScalar gap = 0;
+    btVector3 way;
+    btVector3 point;
+};
+
+// Where along a sweep a capsule first touches a shape (the fraction of its move), the shape's
+// normal there (towards the capsule) and the point it touches.
+struct ProbeHit {
+    btScalar fraction = 0;
+    btVector3 normal;
+    btVector3 point;
+};
+
+// The same questions for a capsule and a box turned any way (a figure's limbs), both in the
+// box's own space, and for a capsule and a ball (a head). A sweep that starts touching meets at
+// once when it moves into the shape and not at all when it moves away; otherwise it stops
+// within a tenth of a millimetre of the touch, never past it.
+ProbeGap capsuleTurnedBoxGap(const CapsuleProbe& capsule, const btVector3& halfExtents);
+bool sweepCapsuleTurnedBox(const CapsuleProbe& capsule, const btVector3& delta,
+                           const btVector3& halfExtents, ProbeHit& hit);
+ProbeGap capsuleBallGap(const CapsuleProbe& capsule, const btVector3& centre, btScalar radius);
+bool sweepCapsuleBall(const CapsuleProbe& capsule, const btVector3& delta, const btVector3& centre,
+                      btScalar radius, ProbeHit& hit);
+
 }  // namespace sl

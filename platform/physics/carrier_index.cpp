@@ -2,8 +2,10 @@
 // world while nothing a step moves is near it (see CarrierIndex).
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "platform/physics/capsule_tests.h"
 #include "platform/physics/query_filter.h"
 #include "platform/physics/world_local.h"
 
@@ -83,6 +85,64 @@ void forPartsMeeting(const RigidBody::Body& b, const btVector3& lo, const btVect
         const btCollisionObjectWrapper part(nullptr, &shape, b.body.get(), at, -1, i);
         f(part);
     }
+}
+
+// A capsule's or a ball's query, which the exact tests take against boxes and balls (a figure's
+// limbs and head); nullopt for any other shape.
+std::optional<CapsuleProbe> probeOf(const btCollisionShape& shape, const btTransform& at) {
+    switch (shape.getShapeType()) {
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            return CapsuleProbe{at.getOrigin(), at.getBasis().getColumn(capsule.getUpAxis()),
+                                capsule.getHalfHeight(), capsule.getRadius()};
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            return CapsuleProbe{at.getOrigin(), btVector3(0, 1, 0), 0,
+                                static_cast<const btSphereShape&>(shape).getRadius()};
+        default:
+            return std::nullopt;
+    }
+}
+
+// The capsule in a part's own space.
+CapsuleProbe inPartSpace(const CapsuleProbe& c, const btTransform& part) {
+    return {part.invXform(c.centre), part.getBasis().transpose() * c.axis, c.halfSegment, c.radius};
+}
+
+// The exact gap between the probe and a box or ball part (in the world); nullopt for another
+// shape.
+std::optional<ProbeGap> exactGap(const CapsuleProbe& probe, const btCollisionObjectWrapper& part) {
+    const btCollisionShape& shape = *part.getCollisionShape();
+    const btTransform& at = part.getWorldTransform();
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        return capsuleBallGap(probe, at.getOrigin(),
+                              static_cast<const btSphereShape&>(shape).getRadius());
+    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
+    ProbeGap g = capsuleTurnedBoxGap(
+        inPartSpace(probe, at), static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+    g.way = at.getBasis() * g.way;
+    g.point = at * g.point;
+    return g;
+}
+
+// The exact sweep of the probe along `delta` at a box or ball part, in the world; nullopt for
+// another shape.
+std::optional<bool> exactSweep(const CapsuleProbe& probe, const btVector3& delta,
+                               const btCollisionObjectWrapper& part, ProbeHit& hit) {
+    const btCollisionShape& shape = *part.getCollisionShape();
+    const btTransform& at = part.getWorldTransform();
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        return sweepCapsuleBall(probe, delta, at.getOrigin(),
+                                static_cast<const btSphereShape&>(shape).getRadius(), hit);
+    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
+    const bool met = sweepCapsuleTurnedBox(
+        inPartSpace(probe, at), at.getBasis().transpose() * delta,
+        static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), hit);
+    if (met) {
+        hit.normal = at.getBasis() * hit.normal;
+        hit.point = at * hit.point;
+    }
+    return met;
 }
 
 }  // namespace
@@ -201,6 +261,10 @@ void PhysicsWorld::Impl::sweepCarriers(const btConvexShape& shape, const btTrans
     hi.setMax(hiTo);
     const btScalar allowed = world.getDispatchInfo().m_allowedCcdPenetration;
     const btScalar reach = reachOf(shape);
+    // A capsule or ball that moves without turning (every capsule move, every sphere cast).
+    const std::optional<CapsuleProbe> probe =
+        from.getBasis() == to.getBasis() ? probeOf(shape, from) : std::nullopt;
+    const btVector3 delta = to.getOrigin() - from.getOrigin();
     forCarriersMeeting(filter.mask, lo, hi, [&](RigidBody::Body& b) {
         if (result.m_closestHitFraction == btScalar(0)) return;
         settlePose(b);
@@ -211,7 +275,16 @@ void PhysicsWorld::Impl::sweepCarriers(const btConvexShape& shape, const btTrans
         forPartsMeeting(b, lo, hi, [&](const btCollisionObjectWrapper& part) {
             if (result.m_closestHitFraction == btScalar(0)) return;
             PartHits hits(result, part.m_index);
-            btCollisionWorld::objectQuerySingleInternal(&shape, from, to, &part, hits, allowed);
+            ProbeHit hit;
+            const std::optional<bool> met =
+                probe ? exactSweep(*probe, delta, part, hit) : std::nullopt;
+            if (!met) {
+                btCollisionWorld::objectQuerySingleInternal(&shape, from, to, &part, hits, allowed);
+            } else if (*met && hit.fraction < hits.m_closestHitFraction) {
+                btCollisionWorld::LocalConvexResult found(b.body.get(), nullptr, hit.normal,
+                                                          hit.point, hit.fraction);
+                hits.addSingleResult(found, true);
+            }
         });
     });
 }
@@ -225,12 +298,25 @@ void PhysicsWorld::Impl::contactCarriers(btCollisionObject& probe,
     const btScalar reach = reachOf(*probe.getCollisionShape());
     const btCollisionObjectWrapper probed(nullptr, probe.getCollisionShape(), &probe,
                                           probe.getWorldTransform(), -1, -1);
+    const std::optional<CapsuleProbe> exact =
+        probeOf(*probe.getCollisionShape(), probe.getWorldTransform());
     forCarriersMeeting(filter.mask, lo, hi, [&](RigidBody::Body& b) {
         settlePose(b);
         if (!b.compound.segmentMeets(b.body->getWorldTransform(), at, at, reach) ||
             !filter.admitsCarrier(b))
             return;
         forPartsMeeting(b, lo, hi, [&](const btCollisionObjectWrapper& part) {
+            if (const std::optional<ProbeGap> g = exact ? exactGap(*exact, part) : std::nullopt) {
+                // Handed on as Bullet's contact test hands on its points: the normal on the
+                // part, pointing at the probe.
+                if (g->gap > result.m_closestDistanceThreshold) return;
+                btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), g->way, g->gap);
+                point.m_positionWorldOnB = g->point;
+                point.m_positionWorldOnA = g->point + g->way * g->gap;
+                result.addSingleResult(point, &probed, probed.m_partId, probed.m_index, &part,
+                                       part.m_partId, part.m_index);
+                return;
+            }
             btCollisionAlgorithm* algorithm =
                 dispatcher.findAlgorithm(&probed, &part, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
             if (!algorithm) return;
