@@ -195,6 +195,7 @@ void PhysicsWorld::Impl::unpark(RigidBody::Body& b) {
     if (!b.leaf) return;
     settlePose(b);
     if (b.parked) {
+        syncBodySettings(b);  // not read while it was parked
         b.parked = false;
         world.addRigidBody(b.body.get(), PairFilter::groupOf(true), btBroadphaseProxy::AllFilter);
         b.body->forceActivationState(ISLAND_SLEEPING);

@@ -33,8 +33,12 @@ void fetchAhead(const std::vector<Entry*>& entries, std::size_t i) {
     if (i + 2 * kAhead < entries.size()) __builtin_prefetch(entries[i + 2 * kAhead]);
     if (i + kAhead >= entries.size()) return;
     const Entry& next = *entries[i + kAhead];
-    __builtin_prefetch(&next.transform);
-    if constexpr (requires { next.collider; }) __builtin_prefetch(&next.collider);
+    if constexpr (requires { next.collider; }) {
+        __builtin_prefetch(&next.transform);
+        __builtin_prefetch(&next.collider);
+    } else {
+        __builtin_prefetch(&next.rigidBody);  // a body's settings
+    }
 }
 
 }  // namespace
@@ -366,10 +370,13 @@ void PhysicsWorld::Impl::syncAll() {
     ++settingsEpoch;
     if (inStep) {
         retiredShapes.clear();
-        // Settings matter to the step: every body's are read.
+        // Settings matter to the step: every body's are read, but a parked carrier's only
+        // when it stops being kinematic; the rest are read when it joins the world (unpark).
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             fetchAhead(bodies, i);
-            syncBodySettings(*bodies[i]);
+            RigidBody::Body& b = *bodies[i];
+            if (b.parked && b.rigidBody.isKinematic == b.kinematic) continue;
+            syncBodySettings(b);
         }
     }
     syncMovedBodies();
