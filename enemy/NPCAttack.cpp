@@ -161,15 +161,19 @@ sl::Routine NPCAttack::Reload() {
 }
 
 void NPCAttack::lateTick() {
+    // Hidden, and no shot since: a quiet gun's flash is not looked at.
+    if (!flashLit_ && !mFlashState) return;
     if (!muzzleFlash) return;
     float sinceShot = now() - shootStartTime;
     if (sinceShot < kFlashShare * fireRate) {
         if (mFlashState) {
             muzzleFlash->setEnabled(true);
             mFlashState = false;
+            flashLit_ = true;
         }
     } else if (!mFlashState) {
         muzzleFlash->setEnabled(false);
+        flashLit_ = false;
     }
 }
 

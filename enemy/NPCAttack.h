@@ -67,6 +67,9 @@ protected:
     void lateTick() override;
 
 private:
+    // Whether the flash was last shown; at first it may be either, and the first late tick
+    // hides it.
+    bool flashLit_ = true;
     void FireOneShot();
     void findReferences();
     sl::Routine Reload();

@@ -313,6 +313,34 @@ TEST_F(Attack, ABurstOfThreeIsThreeShotsAtLeastTheFireRateApart) {
     }
 }
 
+// The muzzle flash shows for the first third of the pause after each shot of a burst, and is
+// hidden the rest of the time, from the start and after the burst.
+TEST_F(Attack, TheFlashShowsAfterEachShotOnly) {
+    sl::SceneObject& flashObject = engine.createObject("Flash", &attack->object());
+    auto& flash = flashObject.addComponent<sl::MeshRenderer>(sl::MeshRenderer::Shape::Sphere,
+                                                             sl::Color::white());
+    attack->muzzleFlash = &flash;
+    engine.frame(kFrame);
+    EXPECT_FALSE(flash.isEnabled()) << "shown before any shot";
+    int shown = 0, lastBullets = attack->GetBulletsLeft();
+    double lastShot = -1;
+    for (int frame = 0; frame < 240; ++frame) {
+        engine.frame(kFrame);
+        if (attack->GetBulletsLeft() < lastBullets) lastShot = engine.clock().time;
+        lastBullets = attack->GetBulletsLeft();
+        const bool soon = lastShot >= 0 && engine.clock().time - lastShot < 0.25 * attack->fireRate;
+        const bool late = lastShot < 0 || engine.clock().time - lastShot > 0.45 * attack->fireRate;
+        if (soon) {
+            EXPECT_TRUE(flash.isEnabled()) << "frame " << frame;
+        }
+        if (late) {
+            EXPECT_FALSE(flash.isEnabled()) << "frame " << frame;
+        }
+        shown += flash.isEnabled();
+    }
+    EXPECT_GT(shown, 0);
+}
+
 TEST_F(Attack, ReloadsFromTheReserve) {
     struct Case {
         int reserve, magazineAfter, reserveAfter;
