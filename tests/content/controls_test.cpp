@@ -10,6 +10,7 @@
 #include "enemy/NPCAttack.h"
 #include "platform/core/camera.h"
 #include "platform/kit/enemies/body_part_damage.h"
+#include "platform/kit/enemies/enemy_ai.h"
 #include "platform/kit/enemies/enemy_damage.h"
 #include "platform/kit/kit_scene.h"
 #include "platform/kit/player/camera_control.h"
@@ -173,6 +174,40 @@ TEST(Crosshair, AskedBetweenFramesSeesCoverPutUpSinceTheFrame) {
     ASSERT_TRUE(gun.firstHitOfAim(first));
     EXPECT_EQ(first.object, &cover);
     EXPECT_FALSE(gun.aimsAtLivingEnemy());
+}
+
+// Walking into an enemy who stands still: the player stops against his body head on, and
+// glances off his side when a little aside, never coming into it.
+TEST(Walking, IntoAnEnemyNeverEntersHisBody) {
+    for (float aside : {0.0f, 0.35f}) {
+        SCOPED_TRACE(aside);
+        ContentFixture f;
+        startMission(f, 1);
+        Sight s = enemyAhead(f, 3, false);
+        ASSERT_NE(s.enemy, nullptr);
+        s.enemy->object().getComponent<EnemyAI>()->setEnabled(false);
+        Transform& me = f.find("/Player")->transform();
+        const Vec3 start = me.position();
+        Vec3 ahead = s.enemy->transform().position() - start;
+        ahead = Vec3{ahead.x, 0, ahead.z}.normalized();
+        const Vec3 right = cross(ahead, Vec3::up()).normalized();
+        s.enemy->transform().setPosition(s.enemy->transform().position() + right * aside);
+        float nearest = 1e9f;
+        for (int i = 0; i < 150; ++i) {
+            Input::actions().move = {0, 1};
+            f.frames(1);
+            const Vec3 to = s.enemy->transform().position() - me.position();
+            nearest = std::min(nearest, Vec3{to.x, 0, to.z}.length());
+        }
+        Input::reset();
+        // The capsule's radius and half his chest's depth.
+        EXPECT_GT(nearest, 0.35f + 0.15f);
+        const float walked = dot(me.position() - start, ahead);
+        if (aside == 0) {
+            EXPECT_GT(walked, 1.5f) << "walked up to him";
+            EXPECT_LT(walked, 3.0f) << "got past him";
+        }
+    }
 }
 
 Vec3 headOf(EnemyDamage& enemy) {
