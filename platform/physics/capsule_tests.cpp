@@ -206,12 +206,7 @@ ProbeGap boxGapAt(const CapsuleProbe& capsule, const btVector3& centre, const bt
 ProbeGap ballGapAt(const CapsuleProbe& capsule, const btVector3& centre, const btVector3& ball,
                    btScalar radius) {
     const Segment seg = segmentOf(capsule, centre);
-    const btScalar length2 = seg.along.length2();
-    const btScalar s =
-        length2 > btScalar(1e-12)
-            ? btClamped((ball - seg.start).dot(seg.along) / length2, btScalar(0), btScalar(1))
-            : btScalar(0);
-    const btVector3 off = seg.start + seg.along * s - ball;
+    const btVector3 off = nearestOnSegment(seg.start, seg.start + seg.along, ball) - ball;
     const btScalar distance = off.length();
     btVector3 way = off / std::max(distance, kApart);
     if (distance <= kApart) {

@@ -68,14 +68,20 @@ std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldS
 struct ColliderWatch;
 struct QueryFilter;
 
-// Whether the segment from `from` to `to` comes within `reach` of a point.
-inline bool segmentWithin(const btVector3& from, const btVector3& to, const btVector3& point,
-                          btScalar reach) {
+// The point of the segment from `from` to `to` nearest a point.
+inline btVector3 nearestOnSegment(const btVector3& from, const btVector3& to,
+                                  const btVector3& point) {
     const btVector3 d = to - from;
     const btScalar length2 = d.length2();
     const btScalar k =
         length2 > 0 ? btClamped((point - from).dot(d) / length2, btScalar(0), btScalar(1)) : 0;
-    return (from + d * k - point).length2() <= reach * reach;
+    return from + d * k;
+}
+
+// Whether the segment from `from` to `to` comes within `reach` of a point.
+inline bool segmentWithin(const btVector3& from, const btVector3& to, const btVector3& point,
+                          btScalar reach) {
+    return (nearestOnSegment(from, to, point) - point).length2() <= reach * reach;
 }
 
 // Sets a broadphase ray walk's direction and length for the segment from `from` to `to`.

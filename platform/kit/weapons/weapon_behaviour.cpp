@@ -252,7 +252,7 @@ const WeaponBehaviour::AimLines& WeaponBehaviour::aimLines(int wanted) const {
                   .origin = origin,
                   .forward = forward,
                   .typical = typical,
-                  .total = typical > 0 ? 5 : 1};
+                  .total = typical > 0 ? AimLines::kMost : 1};
     }
     const PhysicsWorld& physics = PhysicsWorld::of(engine());
     for (; lines_.cast < std::min(wanted, lines_.total); ++lines_.cast) {
@@ -272,7 +272,7 @@ bool WeaponBehaviour::firstHitOfAim(RaycastHit& h) const {
 
 float WeaponBehaviour::shareOfShotsMeeting(
     const std::function<bool(const RaycastHit&)>& meets) const {
-    const AimLines& lines = aimLines(5);
+    const AimLines& lines = aimLines(AimLines::kMost);
     int met = 0;
     for (int i = 0; i < lines.total; ++i)
         met += lines.landed[i] && meets(lines.hits[i]);

@@ -103,13 +103,14 @@ private:
     // The lines a shot fired now may take (the aim first), and what each meets first: those
     // cast so far of the `total`.
     struct AimLines {
+        static constexpr int kMost = 5;  // the aim and four round it
         std::int64_t frame = -1;
         Vec3 origin, forward;
         float typical = 0;  // radians a typical shot strays by
         int total = 0;
         int cast = 0;
-        std::array<RaycastHit, 5> hits{};
-        std::array<bool, 5> landed{};
+        std::array<RaycastHit, kMost> hits{};
+        std::array<bool, kMost> landed{};
     };
     // The lines with at least the first `wanted` of them cast.
     const AimLines& aimLines(int wanted) const;
