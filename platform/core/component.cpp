@@ -13,7 +13,7 @@ Transform& Component::transform() const {
 }
 
 Engine& Component::engine() const {
-    return object_->engine();
+    return *engine_;
 }
 
 void Component::setEnabled(bool enabled) {
@@ -35,12 +35,14 @@ void Component::startRoutine(Routine routine, std::string name) {
 }
 
 void Component::registerRoutine(std::string name, std::function<Routine()> factory) {
-    namedRoutines_[std::move(name)] = std::move(factory);
+    if (!namedRoutines_) namedRoutines_ = std::make_unique<RoutineTable>();
+    (*namedRoutines_)[std::move(name)] = std::move(factory);
 }
 
 void Component::startRoutine(std::string_view name) {
-    auto it = namedRoutines_.find(std::string(name));
-    if (it == namedRoutines_.end()) {
+    const auto it =
+        namedRoutines_ ? namedRoutines_->find(std::string(name)) : RoutineTable::iterator();
+    if (!namedRoutines_ || it == namedRoutines_->end()) {
         Log::error(typeName() + " on " + object().path() + " has no routine named \"" +
                    std::string(name) + "\"");
         return;

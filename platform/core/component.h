@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,7 +34,9 @@ class Transform;
 // A hidden object's components get no ticks and no trigger reports. An exception thrown from
 // any of these calls (a missing reference, an index out of range) is caught by the engine,
 // logged once per place, and ends only that call.
-class Component : public Living {
+// Components start on a cache line: the engine's tick reads the base's line, the tick
+// itself its class's fields on the lines after.
+class alignas(64) Component : public Living {
 public:
     Component() = default;
     ~Component() override;
@@ -80,10 +83,11 @@ private:
     friend class Scene;
 
     SceneObject* object_ = nullptr;
-    bool enabled_ = true;   // the component's own flag
-    bool created_ = false;  // created() has run
-    bool live_ = false;     // enabled() is in effect (paired with disabled())
-    bool started_ = false;  // firstFrame() has run
+    Engine* engine_ = nullptr;  // its object's, kept here: a tick asks for it often
+    bool enabled_ = true;       // the component's own flag
+    bool created_ = false;      // created() has run
+    bool live_ = false;         // enabled() is in effect (paired with disabled())
+    bool started_ = false;      // firstFrame() has run
     bool pendingDestroy_ = false;
     bool removed_ = false;
     // Bits by tick, as the engine's tick lists: fixed, frame, late.
@@ -91,7 +95,10 @@ private:
     unsigned char idleTicks_ = 0;  // the ticks this component's class leaves as no-ops
     unsigned char parked_ = 0;     // the tick lists a pass took it out of while it was not live
     std::uint64_t creationSequence_ = 0;  // the engine's tick lists are sorted by it
-    std::unordered_map<std::string, std::function<Routine()>> namedRoutines_;
+    // Few components name routines: the table is made by the first, and the base stays one
+    // cache line, ahead of the fields a subclass ticks with.
+    using RoutineTable = std::unordered_map<std::string, std::function<Routine()>>;
+    std::unique_ptr<RoutineTable> namedRoutines_;
 };
 
 }  // namespace sl

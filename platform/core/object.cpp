@@ -80,6 +80,7 @@ int SceneObject::rootIndex() const {
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.engine_ = &engine();
     components_.push_back(std::move(component));
     if (live_) engine().componentAttached(c);
 }

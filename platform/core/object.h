@@ -128,7 +128,8 @@ private:
     bool live_;
     bool pendingDestroy_ = false;
     double destroyAt_ = 0;
-    Transform transform_;
+    // On a cache line of its own: see Transform.
+    alignas(64) Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

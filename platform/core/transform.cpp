@@ -36,6 +36,7 @@ void Transform::setRotation(Quat world) {
 }
 
 Transform::~Transform() {
+    localWatched_ = false;
     if (LocalWatcher* w = std::exchange(localWatcher_, nullptr))
         w->localChanged(*this, localTag_, LocalChange::Gone);
 }
@@ -43,6 +44,7 @@ Transform::~Transform() {
 void Transform::setLocalWatcher(LocalWatcher* watcher, std::uint32_t tag, bool turnsToo,
                                 float room) {
     localWatcher_ = watcher;
+    localWatched_ = watcher != nullptr;
     localTag_ = tag;
     localTurnsToo_ = watcher && turnsToo;
     localRoomCentre_ = localPosition_;

@@ -153,7 +153,7 @@ private:
     enum class Touch { Shift, Turn, Reshape };
     void touch(Touch what) {
         version_ = ++epoch_;
-        if (localWatcher_) tellLocalWatcher(what);
+        if (localWatched_) tellLocalWatcher(what);
         if (watchedBelow_ != 0) reportChange();
     }
     void tellLocalWatcher(Touch what) {
@@ -170,17 +170,22 @@ private:
     // Counts `delta` more (or fewer) watched transforms below each ancestor.
     void addWatchedAbove(std::int64_t delta);
 
-    SceneObject& owner_;
+    // What a pose's read up the parent chain and a change's stamp touch, first and in one
+    // cache line (SceneObject aligns its transform): a crowd's figures write a dozen joints
+    // each a frame, and the physics reads them back.
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    std::uint64_t version_ = 0;
-    TransformWatcher* watcher_ = nullptr;
     std::uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, this one included
     bool reported_ = false;
     bool localTurnsToo_ = false;
+    bool localWatched_ = false;  // localWatcher_ is set
+    Transform* parent_ = nullptr;
+    std::uint64_t version_ = 0;
+
+    SceneObject& owner_;
+    std::vector<Transform*> children_;
+    TransformWatcher* watcher_ = nullptr;
     LocalWatcher* localWatcher_ = nullptr;
     std::uint32_t localTag_ = 0;
     Vec3 localRoomCentre_{};

@@ -350,11 +350,9 @@ void FigureAnimator::frameTick() {
     checkParts();
     for (SceneObject* o : parts_.joints) {
         if (!o) continue;
-        // A write touches the local values and the change stamps behind them.
-        const char* t = reinterpret_cast<const char*>(&o->transform());
-        for (std::size_t at = 0; at < sizeof(Transform); at += 64)
-            __builtin_prefetch(t + at, 1);
-        __builtin_prefetch(t + sizeof(Transform) - 1, 1);
+        // A write touches the local values and the change stamp, on the transform's first
+        // cache line.
+        __builtin_prefetch(&o->transform(), 1);
     }
     const float dt = engine().clock().deltaTime;
     time_ += dt;
