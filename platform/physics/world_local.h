@@ -324,23 +324,48 @@ struct ColliderWatch final : TransformWatcher {
     RigidBody::Body* body = nullptr;
 };
 
-struct RigidBody::Body final : WorldEntry {
+// What the syncs read of a moved body comes first, on the body's first lines: a crowd's
+// carriers are synced each frame, and the rest of a body is looked at rarely.
+struct alignas(64) RigidBody::Body final : WorldEntry {
     Body(RigidBody& rb, PhysicsWorld::Impl& w);
     ~Body() override;
     Collider* colliderAt(int childIndex) const override;
     RigidBody::Body* asBody() override { return this; }
+    // Whether the body may have gone so far from where its bounds were last handed on that
+    // they no longer hold it. Told from the body's pose alone while it clearly has not: no
+    // point of the bounds then moved farther than the origin did, plus the turn's chord
+    // times the farthest sphere centre.
+    bool driftedFrom(const btTransform& now, const btQuaternion& nowTurn) const {
+        const btScalar turn = nowTurn.dot(boundedTurn);
+        const btScalar chord = 2 * btSqrt(btMax(btScalar(0), 1 - turn * turn));
+        const btScalar most = (now.getOrigin() - boundedOrigin).length() + chord * centreReach;
+        return most > CarrierShape::kDrift * btScalar(0.999) && compound.driftedFrom(now);
+    }
+    // Where the body was when its bounds were last handed on, for driftedFrom.
+    void bounded(const btTransform& at);
+    // The bounds' centres changed (made or moved): driftedFrom's reach follows.
+    void centresChanged();
 
-    RigidBody& rigidBody;
     Transform& transform;  // the body's object's, kept at hand for the syncs
+    RigidBody& rigidBody;
+    Pose pose;                    // last read from or written to the transform (scale unused)
+    std::uint64_t poseEpoch = 0;  // when `pose` was last found right
+    bool poseMarked = false;      // in the world's list of bodies whose transform changed
+    bool registered = false;      // in the world, whether or not Bullet's world has it
+    bool parked = false;          // a carrier left out of Bullet's world
+    bool poseDue = false;         // parked: its Bullet body is not yet where `pose` says
+    bool kinematic = false;       // as last handed to Bullet
+    Vec3 carriedScale;            // a carrier: its world scale when its parts were placed
+    btVector3 boundedOrigin{0, 0, 0};
+    btQuaternion boundedTurn = btQuaternion::getIdentity();
+    btScalar centreReach = 0;  // the farthest bounds' centre from the body's origin
+
     PhysicsWorld::Impl& world;
     CarrierShape compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider::Body*> children;  // by child index in the compound
 
-    Pose pose;                       // last read from or written to the transform (scale unused)
-    std::uint64_t poseEpoch = 0;     // when `pose` was last found right
     bool shapeMoved = false;         // a part moved on the body: bounds and mass are due
-    bool poseMarked = false;         // in the world's list of bodies whose transform changed
     bool carrierDue = false;         // in the world's list of carriers due a full sync
     bool centresDue = false;         // in it for its bounds' centres only
     std::uint64_t partsEpoch = 0;    // a carrier: when its parts were last placed
@@ -354,18 +379,13 @@ struct RigidBody::Body final : WorldEntry {
         bool moved = true;
     };
     std::vector<Link> links;
-    Vec3 carriedScale;  // a carrier: its world scale when they were
     ColliderWatch* watch = nullptr;
     CarrierWatch carried;  // a carrier: what its bounds are made from
     // A carrier: its bounds in the index and the group they are in.
     btDbvtNode* leaf = nullptr;
     CarrierIndex::Group* group = nullptr;
-    bool registered = false;  // in the world, whether or not Bullet's world has it
-    bool parked = false;      // a carrier left out of Bullet's world
-    bool poseDue = false;     // parked: its Bullet body is not yet where `pose` says
 
-    // The settings last handed to Bullet.
-    bool kinematic = false;
+    // The other settings last handed to Bullet.
     float mass = 1;
     bool useGravity = true;
     float drag = -1;

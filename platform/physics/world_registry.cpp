@@ -277,6 +277,7 @@ void PhysicsWorld::Impl::recentreCarrierBounds(RigidBody::Body& b) {
         if (bound.anchor != &b.transform)
             bound.centre = toBt(relativePose(*bound.anchor, b.transform).position);
     }
+    b.centresChanged();
     b.carried.rearmCarrying();
 }
 
@@ -332,6 +333,7 @@ void PhysicsWorld::Impl::fitCarrierBounds(RigidBody::Body& b) {
         for (std::size_t i = 0; i < depth; ++i)
             b.carried.listen(*way[i], depth >= 2 && i == depth - 1, i >= anchorAt);
     }
+    b.centresChanged();
 }
 
 void PhysicsWorld::Impl::detach(Collider::Body& b) {
@@ -454,8 +456,20 @@ Collider::Body::~Body() = default;
 // --- rigid bodies ----------------------------------------------------------------------------
 
 RigidBody::Body::Body(RigidBody& rb, PhysicsWorld::Impl& w)
-    : rigidBody(rb), transform(rb.transform()), world(w) {
+    : transform(rb.transform()), rigidBody(rb), world(w) {
     carried.body = this;
+}
+
+void RigidBody::Body::bounded(const btTransform& at) {
+    compound.boundedAt = at;
+    boundedOrigin = at.getOrigin();
+    boundedTurn = at.getRotation();
+}
+
+void RigidBody::Body::centresChanged() {
+    centreReach = 0;
+    for (const CarrierShape::Bound& b : compound.bounds)
+        centreReach = btMax(centreReach, b.centre.length());
 }
 
 RigidBody::Body::~Body() = default;
@@ -480,7 +494,7 @@ void PhysicsWorld::Impl::updateBounds(RigidBody::Body& b) {
     } else {
         world.updateSingleAabb(b.body.get());
     }
-    b.compound.boundedAt = b.body->getWorldTransform();
+    b.bounded(b.body->getWorldTransform());
 }
 
 void PhysicsWorld::Impl::applyMass(RigidBody::Body& b) {
@@ -600,6 +614,7 @@ void PhysicsWorld::Impl::setCarrier(RigidBody::Body& b, bool carrier) {
     unindexCarrier(b);
     b.carried.release();
     b.compound.bounds.clear();
+    b.centresChanged();
     b.compound.recalculateLocalAabb();
     for (Collider::Body* child : b.children) {
         watch(*child);

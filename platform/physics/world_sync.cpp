@@ -171,7 +171,8 @@ bool PhysicsWorld::Impl::syncBodyPose(RigidBody::Body& b) {
     if (b.rigidBody.isKinematic != b.kinematic) syncBodySettings(b);
     b.pose = pose;
     b.poseEpoch = now;
-    btTransform placed(toBt(pose.rotation), toBt(pose.position));
+    const btQuaternion turn = toBt(pose.rotation);
+    btTransform placed(turn, toBt(pose.position));
     // A parked carrier's Bullet body is looked at only when a query reaches it: it is given
     // its place then (settlePose), not at every step of a walking crowd.
     b.poseDue = b.carrier && b.parked;
@@ -180,7 +181,7 @@ bool PhysicsWorld::Impl::syncBodyPose(RigidBody::Body& b) {
         b.body->setInterpolationWorldTransform(placed);
         b.body->activate(true);
     }
-    if (!b.carrier || b.compound.driftedFrom(placed)) updateBounds(b);
+    if (!b.carrier || b.driftedFrom(placed, turn)) updateBounds(b);
     b.movedAt = moveStamp();
     return true;
 }
@@ -358,7 +359,7 @@ void PhysicsWorld::Impl::syncMovedBodies() {
     for (std::size_t i = 0; i < movedBodies.size(); ++i) {
         RigidBody::Body& b = *movedBodies[i];
         b.poseMarked = false;
-        b.watch->transform.rearm();
+        b.transform.rearm();  // its watch's
         syncBodyPose(b);
         // A new scale gives its parts new sizes and reach: placed now, bounds and all.
         if (b.carrier && b.transform.lossyScale() != b.carriedScale) placeCarried(b);
