@@ -96,6 +96,24 @@ TEST_F(Carriers, APartIsHitWhereverItsJointsTurnIt) {
     }
 }
 
+// A body that turns where it stands swings its parts round: its bounds follow them though
+// its origin never moved.
+TEST_F(Carriers, ABodyTurnedInPlaceIsMetWhereItsPartsSwungTo) {
+    Figure f = figure({0, 0, 0});
+    f.upper->transform().setLocalPosition({1.5f, 0.9f, 0});  // the arm well off the body's axis
+    frames(3);
+    const Vec3 before = f.forearm->transform().position();
+    for (const float yaw : {20.0f, 90.0f, 180.0f}) {
+        SCOPED_TRACE(yaw);
+        f.root->transform().setLocalRotation(Quat::euler(0, yaw, 0));
+        const Vec3 now = f.forearm->transform().position();
+        const Vec3 out = Vec3{now.x, 0, now.z}.normalized();
+        EXPECT_EQ(hitAt(now, now + out * 3), f.forearm);
+        frames(1);
+    }
+    EXPECT_EQ(hitAt(before, before + Vec3{1, 0, 0} * 3), nullptr);
+}
+
 // Twenty figures wave their arms every frame: a ray that passes them by places no part, and
 // a ray into one places that one's and no other's. A ray a little wide of a figure does not
 // reach it: its bounds are about its anchors, not a sphere about its feet.
