@@ -34,6 +34,15 @@ struct Figure {
         engine.frame(kFrame);
     }
     void setState(int state) { model->getComponent<Animator>()->setInteger("AnimState", state); }
+    // Frames of the body carried forward at a walk.
+    void walk(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Vec3 at = root.transform().position();
+            at.z += 1.8f * kFrame;
+            root.transform().setPosition(at);
+            engine.frame(kFrame);
+        }
+    }
     // The sole under a knee: the end of the shin.
     Vec3 sole(const char* side) const {
         const SceneObject* knee = model->find(std::string("Hip ") + side + "/Knee " + side);
@@ -434,18 +443,10 @@ TEST(FigureAtRest, WritesNothingOrNearlyNothing) {
 TEST(FigureParts, FollowTheirHandles) {
     Figure f(EnemyKind::Rifleman);
     f.setState(EnemyAI::kAnimWalk);
-    Vec3 at = f.root.transform().position();
-    auto walk = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            at.z += 1.8f * kFrame;
-            f.root.transform().setPosition(at);
-            f.engine.frame(kFrame);
-        }
-    };
-    walk(30);
+    f.walk(30);
     const std::size_t errors = f.engine.errorCount();
     f.engine.destroy(f.part("Hip L"));
-    walk(30);
+    f.walk(30);
     EXPECT_EQ(f.model->find("Hip L"), nullptr);
     EXPECT_EQ(f.engine.errorCount(), errors);
 
@@ -456,6 +457,31 @@ TEST(FigureParts, FollowTheirHandles) {
     f.figure->joints.knee[FigureAnimator::kRight] = &stand;
     f.engine.frame(kFrame);
     EXPECT_NEAR(stand.transform().localEulerAngles().x, 55.0f, 0.01f) << "a dead right knee";
+    EXPECT_EQ(f.engine.errorCount(), errors);
+}
+
+// A part moved out of the figure's tree, and a handle given an object elsewhere: their
+// removals are seen all the same (the address checks catch a touch of either once gone).
+TEST(FigureParts, OutsideTheFiguresTreeAreFollowedToo) {
+    Figure f(EnemyKind::Rifleman);
+    f.setState(EnemyAI::kAnimWalk);
+    f.walk(30);
+    const std::size_t errors = f.engine.errorCount();
+    SceneObject& away = f.engine.createObject("Away");
+    SceneObject& hip = f.part("Hip R");
+    hip.transform().setParent(&away.transform());
+    const std::uint64_t stamp = hip.transform().version();
+    f.walk(10);
+    EXPECT_GT(hip.transform().version(), stamp) << "the right hip is posed where it went";
+    f.engine.destroy(away);
+    f.walk(10);
+
+    SceneObject& elsewhere = f.engine.createObject("Elsewhere");
+    f.figure->joints.knee[FigureAnimator::kLeft] = &elsewhere;
+    f.walk(10);
+    EXPECT_NE(elsewhere.transform().localRotation(), Quat{}) << "the left knee is posed";
+    f.engine.destroy(elsewhere);
+    f.walk(10);
     EXPECT_EQ(f.engine.errorCount(), errors);
 }
 
