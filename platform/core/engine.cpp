@@ -104,11 +104,13 @@ Engine& Engine::require() {
 void Engine::destroy(SceneObject& object, float delaySeconds) {
     if (object.pendingDestroy_) return;
     double at = delaySeconds > 0 ? clock_.time + delaySeconds : -1.0;
+    if (object.destroyAt_ == 0) destroyRequests_.push_back(&object);
     if (object.destroyAt_ == 0 || at < object.destroyAt_) object.destroyAt_ = at;
     destroyQueued_ = true;
 }
 
 void Engine::destroy(Component& component) {
+    if (!component.pendingDestroy_) componentDestroys_.push_back(&component);
     component.pendingDestroy_ = true;
     destroyQueued_ = true;
 }
@@ -160,14 +162,24 @@ void Engine::activate(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         enlist(c);
-        awaitingStart_.push_back(&c);
         guard(&c, "created", [&] { c.created(); });
     }
     if (c.enabled_ && !c.live_ && c.object_->activeInHierarchy_ && !c.removed_) {
         c.live_ = true;
+        if (!c.started_) awaitStart(c);
         if (c.parked_) rejoin(c);
         guard(&c, "enabled", [&] { c.enabled(); });
     }
+}
+
+// Live and not yet started: its firstFrame() is due, in creation order among those waiting. A
+// component that is not live waits outside the list, so that the pass never looks at the
+// crowd's disabled ones frame after frame.
+void Engine::awaitStart(Component& c) {
+    auto at = std::upper_bound(
+        awaitingStart_.begin(), awaitingStart_.end(), c.creationSequence_,
+        [](std::uint64_t sequence, const Component* x) { return sequence < x->creationSequence_; });
+    awaitingStart_.insert(at, &c);
 }
 
 // Into the tick lists its class may tick in; creation order is the order of the lists.
@@ -444,8 +456,10 @@ void Engine::teardown(SceneObject& root) {
         for (auto& c : o->components_) {
             c->removed_ = true;
             c->markDead();
+            removedComponents_.push_back(c.get());
         }
         o->markDead();
+        o->scene_->dead_.push_back(o);
     }
     if (root.parent()) {
         root.transform_.detachFromParent();
@@ -455,21 +469,32 @@ void Engine::teardown(SceneObject& root) {
     needsCompact_ = true;
 }
 
+// Frees what was removed since the last compact, touching only that: the lists drop the
+// removed components by address (a crowd's thousands of listed components are not read), and
+// each dead object leaves its scene's list from its own slot.
 void Engine::compact() {
     std::erase_if(routines_, [](auto& t) { return t->cancelled && !t->running; });
     if (!needsCompact_) return;
     needsCompact_ = false;
+    // Requests for what goes now are void; what waits still waits.
+    std::erase_if(destroyRequests_, [](SceneObject* o) { return !o->alive(); });
+    std::erase_if(componentDestroys_, [](Component* c) { return c->removed_; });
+    std::sort(removedComponents_.begin(), removedComponents_.end());
+    auto removed = [this](Component* c) {
+        return std::binary_search(removedComponents_.begin(), removedComponents_.end(), c);
+    };
     for (auto* lists : {&tickers_, &rejoining_}) {
         for (auto& list : *lists)
-            std::erase_if(list, [](Component* c) { return c->removed_; });
+            std::erase_if(list, removed);
     }
-    std::erase_if(awaitingStart_, [](Component* c) { return c->removed_ || c->started_; });
+    std::erase_if(awaitingStart_, removed);
+    removedComponents_.clear();
+    for (SceneObject* o : thinned_) {
+        if (o->alive()) std::erase_if(o->components_, [](auto& c) { return c->removed_; });
+    }
+    thinned_.clear();
     for (Scene* scene : {active_.get(), persistent_.get()}) {
-        if (!scene) continue;
-        for (auto& o : scene->objects_) {
-            std::erase_if(o->components_, [](auto& c) { return c->removed_; });
-        }
-        std::erase_if(scene->objects_, [](auto& o) { return !o->alive(); });
+        if (scene) scene->freeDead();
     }
 }
 
@@ -480,22 +505,17 @@ void Engine::removeDestroyed(bool all) {
     }
     destroyQueued_ = false;
     std::vector<SceneObject*> due;
-    std::vector<Component*> dueComponents;
-    for (Scene* scene : {active_.get(), persistent_.get()}) {
-        for (auto& o : scene->objects_) {
-            if (!o->alive()) continue;
-            if (o->destroyAt_ != 0) {
-                if (all || o->destroyAt_ <= clock_.time + 1e-6) {
-                    due.push_back(o.get());
-                } else {
-                    destroyQueued_ = true;  // a delayed one is still waiting
-                }
-            }
-            for (auto& c : o->components_) {
-                if (c->pendingDestroy_ && !c->removed_) dueComponents.push_back(c.get());
-            }
+    std::erase_if(destroyRequests_, [&](SceneObject* o) {
+        if (!o->alive()) return true;
+        if (all || o->destroyAt_ <= clock_.time + 1e-6) {
+            due.push_back(o);
+            return true;
         }
-    }
+        destroyQueued_ = true;  // a delayed one is still waiting
+        return false;
+    });
+    std::vector<Component*> dueComponents;
+    dueComponents.swap(componentDestroys_);
     for (Component* c : dueComponents) {
         if (c->removed_) continue;
         deactivate(*c, true);
@@ -504,6 +524,8 @@ void Engine::removeDestroyed(bool all) {
         c->removed_ = true;
         c->markDead();
         ++removals_;
+        removedComponents_.push_back(c);
+        thinned_.push_back(c->object_);
         needsCompact_ = true;
     }
     for (SceneObject* o : due) {
@@ -522,7 +544,8 @@ void Engine::firstFramePass() {
         c->started_ = true;
         guard(c, "firstFrame", [&] { c->firstFrame(); });
     }
-    std::erase_if(awaitingStart_, [](Component* c) { return c->started_ || c->removed_; });
+    std::erase_if(awaitingStart_,
+                  [](Component* c) { return c->started_ || c->removed_ || !c->live_; });
 }
 
 // Removed components leave the lists in compact(), before any pass can see them; one destroyed

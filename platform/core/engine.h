@@ -233,6 +233,7 @@ private:
     void removeDestroyed(bool all);
     void teardown(SceneObject& object);
     void compact();
+    void awaitStart(Component& c);
     std::shared_ptr<SceneLoad> beginLoad(const SceneList::Entry* entry, std::string_view what);
 
     Clock clock_;
@@ -256,7 +257,13 @@ private:
     std::unordered_map<std::type_index, unsigned char> idleByClass_;  // Component::idleTicks_
     std::uint64_t creationSequence_ = 0;
     std::uint64_t removals_ = 0;
-    std::vector<Component*> awaitingStart_;  // created, firstFrame() not yet run
+    std::vector<Component*> awaitingStart_;  // live, firstFrame() not yet run (see awaitStart)
+    // What is due to go: objects with a time to go (destroyAt_), components asked to go.
+    std::vector<SceneObject*> destroyRequests_;
+    std::vector<Component*> componentDestroys_;
+    // Removed since the last compact: the components, and the live objects that lost some.
+    std::vector<Component*> removedComponents_;
+    std::vector<SceneObject*> thinned_;
     bool needsCompact_ = false;
     std::vector<std::unique_ptr<RoutineTask>> routines_;
     std::uint64_t routineSequence_ = 0;

@@ -128,6 +128,7 @@ private:
     bool live_;
     bool pendingDestroy_ = false;
     double destroyAt_ = 0;
+    std::size_t slot_ = 0;  // in its scene's list of objects
     // On a cache line of its own: see Transform.
     alignas(64) Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

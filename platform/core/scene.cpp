@@ -15,8 +15,7 @@ Scene::~Scene() = default;
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     Scene& owner = parent ? parent->scene() : *this;
     bool live = owner.live_ && (!parent || parent->isLive());
-    owner.objects_.push_back(std::make_unique<SceneObject>(owner, std::move(name), live));
-    SceneObject& o = *owner.objects_.back();
+    SceneObject& o = owner.own(std::make_unique<SceneObject>(owner, std::move(name), live));
     if (parent) {
         o.transform_.attachTo(parent->transform());
         o.activeInHierarchy_ = parent->activeInHierarchy();
@@ -37,8 +36,7 @@ SceneObject& Scene::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rot
 SceneObject& Scene::instantiate(const TemplateRef& tmpl, SceneObject* parent) {
     if (!tmpl || !tmpl->build) throw MissingReference("instantiate: the template is empty");
     Scene& owner = parent ? parent->scene() : *this;
-    owner.objects_.push_back(std::make_unique<SceneObject>(owner, tmpl->name, false));
-    SceneObject& root = *owner.objects_.back();
+    SceneObject& root = owner.own(std::make_unique<SceneObject>(owner, tmpl->name, false));
     owner.roots_.push_back(&root);
     try {
         tmpl->build(root);
@@ -78,13 +76,36 @@ void Scene::adopt(SceneObject& root) {
     };
     gather(root);
     for (SceneObject* o : tree) {
-        auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
-                               [o](auto& p) { return p.get() == o; });
-        if (it == from.objects_.end()) continue;
-        objects_.push_back(std::move(*it));
-        from.objects_.erase(it);
+        if (o->scene_ != &from) continue;
+        own(from.release(*o));
         o->scene_ = this;
     }
+}
+
+SceneObject& Scene::own(std::unique_ptr<SceneObject> object) {
+    object->slot_ = objects_.size();
+    objects_.push_back(std::move(object));
+    return *objects_.back();
+}
+
+std::unique_ptr<SceneObject> Scene::release(SceneObject& object) {
+    const std::size_t slot = object.slot_;
+    std::unique_ptr<SceneObject> owned = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->slot_ = slot;
+    }
+    objects_.pop_back();
+    return owned;
+}
+
+void Scene::freeDead() {
+    // Out of the list first: an object's end may not see the list half changed.
+    std::vector<std::unique_ptr<SceneObject>> gone;
+    gone.reserve(dead_.size());
+    for (SceneObject* o : dead_)
+        gone.push_back(release(*o));
+    dead_.clear();
 }
 
 void SceneList::add(int buildIndex, std::string name, SceneBuilder build) {

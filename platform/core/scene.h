@@ -47,13 +47,19 @@ private:
 
     // Takes over ownership of a detached object's tree from its scene (not into the roots).
     void adopt(SceneObject& root);
+    // Owns a new object, or gives one up: each knows its slot in the list.
+    SceneObject& own(std::unique_ptr<SceneObject> object);
+    std::unique_ptr<SceneObject> release(SceneObject& object);
+    // Frees the objects torn down since the last time.
+    void freeDead();
 
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     bool live_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // in no order
     std::vector<SceneObject*> roots_;
+    std::vector<SceneObject*> dead_;  // torn down, freed by the engine's next compact
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

@@ -103,6 +103,36 @@ TEST_F(Lifecycle, DisabledComponentWaitsForItsFirstFrame) {
     EXPECT_EQ(take(), (Calls{"r:enabled", "r:firstFrame", "r:frameTick", "r:lateTick"}));
 }
 
+// Components enabled after their creation start in creation order, whatever order they were
+// enabled in, and once however often they were switched before their first frame.
+TEST_F(Lifecycle, LateEnabledComponentsStartInCreationOrderAndOnce) {
+    SceneObject& o = engine.createObject("O");
+    std::vector<Recorder*> r;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        r.push_back(&add(o, label));
+        if (*label != 'c') r.back()->setEnabled(false);
+    }
+    engine.frame(kFrame);
+    auto firstFrames = [&] {
+        Calls out;
+        for (const std::string& call : take())
+            if (call.ends_with(":firstFrame")) out.push_back(call);
+        return out;
+    };
+    EXPECT_EQ(firstFrames(), Calls{"c:firstFrame"});
+    r[3]->setEnabled(true);
+    r[1]->setEnabled(true);
+    r[0]->setEnabled(true);
+    r[0]->setEnabled(false);
+    r[0]->setEnabled(true);
+    engine.frame(kFrame);
+    EXPECT_EQ(firstFrames(), (Calls{"a:firstFrame", "b:firstFrame", "d:firstFrame"}));
+    r[1]->setEnabled(false);
+    r[1]->setEnabled(true);
+    engine.frame(kFrame);
+    EXPECT_EQ(firstFrames(), Calls{});
+}
+
 class Thrower : public Component {
 public:
     int ticks = 0;

@@ -141,6 +141,40 @@ TEST_F(Scenes, DelayedDestroyWaitsInScaledTime) {
     EXPECT_FALSE(ref);
 }
 
+// A request to destroy outlives what it names going another way first: taken by its
+// parent, by a scene change, or (a component) with its object. Nothing is touched once gone
+// (the address checks catch it), and what is left stays whole and findable.
+TEST_F(Scenes, DestroyRequestsOutliveWhatTheyName) {
+    engine.loadSceneNow(1);
+    SceneObject& parent = engine.createObject("Parent");
+    SceneObject& child = engine.createObject("Child", &parent);
+    engine.destroy(child, 1.0f);
+    SceneObject& holder = engine.createObject("Holder");
+    engine.destroy(holder.addComponent<Recorder>(journal, "asked"));
+    engine.destroy(holder);
+    engine.destroy(parent);
+    engine.frame(kFrame);
+    SceneObject& waiting = engine.createObject("Waiting");
+    engine.destroy(waiting, 1.0f);
+    engine.loadSceneNow(0);
+    engine.runFrames(90, kFrame);
+    EXPECT_EQ(engine.errorCount(), 0u);
+
+    // Many made and taken in no order: the rest are all there.
+    std::vector<SceneObject*> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back(&engine.createObject("Row " + std::to_string(i)));
+    const std::size_t before = engine.activeScene().objectCount();
+    for (int i = 0; i < 40; i += 3)
+        engine.destroy(*rows[static_cast<std::size_t>(i)], i % 2 ? 0.0f : 0.05f);
+    engine.runFrames(5, kFrame);
+    EXPECT_EQ(engine.activeScene().objectCount(), before - 14);
+    for (int i = 0; i < 40; ++i) {
+        SceneObject* found = engine.find("/Row " + std::to_string(i));
+        EXPECT_EQ(found, i % 3 ? rows[static_cast<std::size_t>(i)] : nullptr) << i;
+    }
+}
+
 }  // namespace
 }  // namespace sl::test
 
