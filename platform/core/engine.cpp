@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "platform/core/heap_pages.h"
 #include "platform/core/log.h"
 #include "platform/core/routine_task.h"
 
@@ -52,6 +53,7 @@ void walkShown(const Scene& active, const Scene& persistent, F&& visit) {
 Engine::Engine()
     : active_(std::make_unique<Scene>(*this, "", -1, true)),
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true)) {
+    preferHugeHeapPages();
     liveEngines().push_back(this);
 }
 
@@ -621,6 +623,7 @@ void Engine::routinePass() {
 
 void Engine::frame(float unscaledDeltaTime) {
     CurrentScope scope(*this);
+    preferHugeHeapPages();  // for what the heap grew by
     // By index: a service's frameStart may make another service.
     for (std::size_t i = 0; i < services_.size(); ++i) {
         Service* s = services_[i].second.get();
