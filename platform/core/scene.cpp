@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/heap_pages.h"
 #include "platform/core/object.h"
 
 namespace sl {
@@ -35,6 +36,7 @@ SceneObject& Scene::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rot
 
 SceneObject& Scene::instantiate(const TemplateRef& tmpl, SceneObject* parent) {
     if (!tmpl || !tmpl->build) throw MissingReference("instantiate: the template is empty");
+    preferHugeHeapPages();  // a wave spawned in one frame grows the heap
     Scene& owner = parent ? parent->scene() : *this;
     SceneObject& root = owner.own(std::make_unique<SceneObject>(owner, tmpl->name, false));
     owner.roots_.push_back(&root);
