@@ -295,12 +295,13 @@ private:
                 info.m_triangleIndex = index;
                 const btCollisionShape& child = *compound.getChildShape(index);
                 if (!isExact(child)) return;
-                const btTransform placed =
-                    object.getWorldTransform() * compound.getChildTransform(index);
-                // A ray through a crowd passes most limbs by: the ball round one says so first.
-                if (!segmentWithin(walk.from_, walk.to_, placed.getOrigin(), reachOf(child)))
+                const btTransform& body = object.getWorldTransform();
+                const btTransform& local = compound.getChildTransform(index);
+                // A ray through a crowd passes most limbs by: the ball round one says so first,
+                // before the limb's turn is worked out.
+                if (!segmentWithin(walk.from_, walk.to_, body * local.getOrigin(), reachOf(child)))
                     return;
-                walk.report(object, child, placed, &info);
+                walk.report(object, child, body * local, &info);
             }
             ExactRayWalk& walk;
             const btCollisionObject& object;
