@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -76,6 +77,40 @@ private:
     static const char* typeLabel();
     T* target_ = nullptr;
     std::shared_ptr<Life> life_;
+};
+
+// Assignments to any WatchedRef so far, in the whole process (the game's objects live on one
+// thread).
+inline std::uint64_t watchedRefAssignments = 0;
+
+// A handle that counts its assignments: a component that reaches its parts every frame keeps
+// plain pointers to them, and need not read its handles while neither Engine::removals() nor
+// watchedRefAssignments moved.
+template <class T>
+class WatchedRef {
+public:
+    WatchedRef() = default;
+    WatchedRef(std::nullptr_t) {}
+    WatchedRef(T* target) : ref_(target) {}
+    WatchedRef(T& target) : ref_(&target) {}
+    WatchedRef(const WatchedRef&) = default;
+    WatchedRef& operator=(const WatchedRef& other) {
+        ref_ = other.ref_;
+        ++watchedRefAssignments;
+        return *this;
+    }
+    WatchedRef& operator=(T* target) { return *this = WatchedRef(target); }
+
+    bool valid() const { return ref_.valid(); }
+    explicit operator bool() const { return valid(); }
+    T* get() const { return ref_.get(); }
+    T& operator*() const { return *ref_; }
+    T* operator->() const { return ref_.operator->(); }
+    T* raw() const { return ref_.raw(); }
+    const Ref<T>& ref() const { return ref_; }
+
+private:
+    Ref<T> ref_;
 };
 
 // Claims a static instance for `self` when it is empty or refers to a destroyed target.

@@ -311,12 +311,16 @@ void FigureAnimator::poseUpperBody(int state, float breath, Target& target) {
 // handle was given another target.
 void FigureAnimator::checkParts() {
     const std::uint64_t removals = engine().removals();
+    // Nothing removed and no handle given another target since the last look: the parts
+    // stand, and the handles, a few cache lines of every figure, are not read.
+    if (removals == checkedAt_ && watchedRefAssignments == assignedAt_ && parts_.state) return;
+    assignedAt_ = watchedRefAssignments;
     const bool recheck = removals != checkedAt_;
     checkedAt_ = removals;
     auto refresh = [recheck](const auto& ref, auto*& part) {
         if (recheck || ref.raw() != part) part = ref.get();
     };
-    auto refreshJoint = [&](const Ref<SceneObject>& ref, int j) {
+    auto refreshJoint = [&](const WatchedRef<SceneObject>& ref, int j) {
         SceneObject* was = parts_.joints[static_cast<std::size_t>(j)];
         refresh(ref, parts_.joints[static_cast<std::size_t>(j)]);
         // Another object in the joint's place: pose it whole, pelvis height included.

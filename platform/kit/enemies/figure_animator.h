@@ -36,9 +36,9 @@ public:
     struct Joints {
         // The upper body, pivoting at the hips. It and the hip joints ride at the pelvis
         // height, which sinks and rises with the stride.
-        Ref<SceneObject> spine;
-        Ref<SceneObject> head;
-        std::array<Ref<SceneObject>, 2> shoulder, elbow, hip, knee;
+        WatchedRef<SceneObject> spine;
+        WatchedRef<SceneObject> head;
+        std::array<WatchedRef<SceneObject>, 2> shoulder, elbow, hip, knee;
     };
     Joints joints;
 
@@ -48,9 +48,9 @@ public:
     float shin = 0.42f;       // knee to the sole
     float hipHeight = 0.84f;  // the pelvis above the soles, standing straight
     // Shown for a frame on each shot: the aim kicks when it lights.
-    Ref<MeshRenderer> muzzleFlash;
+    WatchedRef<MeshRenderer> muzzleFlash;
     // Read for the flinch: a drop in its hit points is a hit.
-    Ref<EnemyDamage> damage;
+    WatchedRef<EnemyDamage> damage;
 
     // The ground speed along the figure's facing the stride follows (metres a second).
     float measuredSpeed() const { return speed_; }
@@ -128,7 +128,8 @@ private:
         MeshRenderer* flash = nullptr;
     };
     Parts parts_;
-    std::uint64_t checkedAt_ = ~std::uint64_t{0};
+    std::uint64_t checkedAt_ = ~std::uint64_t{0};  // Engine::removals() then
+    std::uint64_t assignedAt_ = 0;                 // watchedRefAssignments then
     // The angles last set on each upper-body joint.
     std::array<Angles, kHipL> written_{};
     std::array<HalfTurn, kJointCount - kHipL> writtenPitch_{};  // hips and knees
