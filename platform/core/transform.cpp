@@ -148,6 +148,7 @@ void Transform::setWatcher(TransformWatcher* watcher) {
         addWatchedAbove(delta);
     }
     watcher_ = watcher;
+    watched_ = watcher != nullptr;
     reported_ = false;
 }
 
@@ -158,10 +159,12 @@ void Transform::addWatchedAbove(std::int64_t delta) {
 }
 
 void Transform::reportChange() {
-    if (watcher_ && !reported_) {
+    if (watched_ && !reported_) {
         reported_ = true;
         watcher_->transformChanged(*this);
     }
+    // Told from this line alone: none watched below (a moving body whose parts are not).
+    if (watchedBelow_ == (watched_ ? 1u : 0u)) return;
     for (Transform* c : children_) {
         if (c->watchedBelow_ != 0) c->reportChange();
     }

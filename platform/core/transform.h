@@ -180,6 +180,7 @@ private:
     bool reported_ = false;
     bool localTurnsToo_ = false;
     bool localWatched_ = false;  // localWatcher_ is set
+    bool watched_ = false;       // watcher_ is set
     Transform* parent_ = nullptr;
     std::uint64_t version_ = 0;
 
