@@ -93,6 +93,7 @@ public:
     Transform* playerBody() const;
     bool targetVisible() const { return visible_; }
     int animState() const { return anim_; }
+    // Its own object's position (the roster reads it from there).
     Vec3 feet() const { return root().position(); }
     bool melee() const { return attackRange < 3.0f; }
     const std::vector<Vec3>& path() const { return path_; }

@@ -12,12 +12,19 @@ EnemyRoster& EnemyRoster::of(Engine& engine) {
 }
 
 void EnemyRoster::add(EnemyAI& ai) {
-    if (std::find(members_.begin(), members_.end(), &ai) == members_.end()) members_.push_back(&ai);
+    if (std::find(members_.begin(), members_.end(), &ai) == members_.end()) {
+        members_.push_back(&ai);
+        roots_.push_back(&ai.transform());
+    }
     gridFrame_ = -1;
 }
 
 void EnemyRoster::remove(EnemyAI& ai) {
-    std::erase(members_, &ai);
+    const auto at = std::find(members_.begin(), members_.end(), &ai);
+    if (at != members_.end()) {
+        roots_.erase(roots_.begin() + (at - members_.begin()));
+        members_.erase(at);
+    }
     gridFrame_ = -1;
 }
 
@@ -63,7 +70,7 @@ void EnemyRoster::refresh() {
     bool numbers = true;  // no NaN among the feet
     for (std::size_t i = 0; i < n; ++i) {
         EnemyAI* ai = members_[i];
-        const Vec3 f = ai->feet();
+        const Vec3 f = roots_[i]->position();  // ai->feet(), without a look into the AI
         feet_[i] = f;
         numbers = numbers && f.x == f.x && f.z == f.z;
         lowX = i == 0 ? f.x : std::min(lowX, f.x);

@@ -15,6 +15,7 @@ namespace sl {
 
 class Engine;
 class EnemyAI;
+class Transform;
 
 // The enemies awake in a scene: engine.service<EnemyRoster>(). It spreads the sight checks
 // over frames (a budget per frame), spreads noises to whoever can hear them, and finds
@@ -112,6 +113,7 @@ private:
 
     Engine& engine_;
     std::vector<EnemyAI*> members_;
+    std::vector<const Transform*> roots_;  // each member's own, where its feet are
     std::int64_t gridFrame_ = -1;
     std::int64_t budgetFrame_ = -1;
     int sightLeft_ = 0;
