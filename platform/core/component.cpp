@@ -12,10 +12,6 @@ Transform& Component::transform() const {
     return object_->transform();
 }
 
-Engine& Component::engine() const {
-    return *engine_;
-}
-
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -43,7 +43,7 @@ public:
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);

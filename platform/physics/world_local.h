@@ -143,21 +143,11 @@ struct CarrierShape final : btCompoundShape {
         return false;
     }
 
-    // Whether the body has gone so far from where its bounds were last handed to the
-    // broadphase that they may no longer hold it.
-    bool driftedFrom(const btTransform& now) const {
-        for (const Bound& b : bounds) {
-            if ((now * b.centre - boundedAt * b.centre).length2() > kDrift * kDrift) return true;
-        }
-        return (now.getOrigin() - boundedAt.getOrigin()).length2() > kDrift * kDrift;
-    }
-
     // Room in the bounds for the body to move before the broadphase hears of it again: a
     // walking crowd moves its proxies every few steps, not at every one.
     static constexpr btScalar kDrift = 0.3f;
     bool carrier = false;  // else the exact bounds of the parts (a dynamic body)
     std::vector<Bound> bounds;
-    btTransform boundedAt = btTransform::getIdentity();  // where they last were
 };
 
 // The transforms a carrier's bounds are made from. A move (past a small allowance) or a turn
@@ -331,15 +321,21 @@ struct alignas(64) RigidBody::Body final : WorldEntry {
     ~Body() override;
     Collider* colliderAt(int childIndex) const override;
     RigidBody::Body* asBody() override { return this; }
-    // Whether the body may have gone so far from where its bounds were last handed on that
-    // they no longer hold it. Told from the body's pose alone while it clearly has not: no
-    // point of the bounds then moved farther than the origin did, plus the turn's chord
-    // times the farthest sphere centre.
+    // Whether the body has gone so far from where its bounds were last handed on that they
+    // may no longer hold it: its origin or a sphere's centre moved past the room they have.
+    // Told from the body's pose alone while it clearly has not: no centre then moved farther
+    // than the origin did, plus the turn's chord times the farthest centre.
     bool driftedFrom(const btTransform& now, const btQuaternion& nowTurn) const {
+        constexpr btScalar room = CarrierShape::kDrift;
         const btScalar turn = nowTurn.dot(boundedTurn);
         const btScalar chord = 2 * btSqrt(btMax(btScalar(0), 1 - turn * turn));
-        const btScalar most = (now.getOrigin() - boundedOrigin).length() + chord * centreReach;
-        return most > CarrierShape::kDrift * btScalar(0.999) && compound.driftedFrom(now);
+        if ((now.getOrigin() - boundedOrigin).length() + chord * centreReach <= room * 0.999f)
+            return false;
+        const btTransform then(boundedTurn, boundedOrigin);
+        for (const CarrierShape::Bound& b : compound.bounds) {
+            if ((now * b.centre - then * b.centre).length2() > room * room) return true;
+        }
+        return (now.getOrigin() - boundedOrigin).length2() > room * room;
     }
     // Where the body was when its bounds were last handed on, for driftedFrom.
     void bounded(const btTransform& at);

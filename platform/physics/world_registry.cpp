@@ -461,7 +461,6 @@ RigidBody::Body::Body(RigidBody& rb, PhysicsWorld::Impl& w)
 }
 
 void RigidBody::Body::bounded(const btTransform& at) {
-    compound.boundedAt = at;
     boundedOrigin = at.getOrigin();
     boundedTurn = at.getRotation();
 }

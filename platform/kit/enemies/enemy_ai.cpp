@@ -51,22 +51,22 @@ float flatDistance(Vec3 a, Vec3 b) {
 }  // namespace
 
 EnemyRoster& EnemyAI::roster() const {
-    if (!roster_) roster_ = &EnemyRoster::of(host());
+    if (!roster_) roster_ = &EnemyRoster::of(engine());
     return *roster_;
 }
 
 PhysicsWorld& EnemyAI::physics() const {
-    if (!physics_) physics_ = &PhysicsWorld::of(host());
+    if (!physics_) physics_ = &PhysicsWorld::of(engine());
     return *physics_;
 }
 
 NavGrid* EnemyAI::navigation() const {
-    if (!nav_) nav_ = host().findService<NavGrid>();
+    if (!nav_) nav_ = engine().findService<NavGrid>();
     return nav_;
 }
 
 float EnemyAI::now() const {
-    return static_cast<float>(host().clock().time);
+    return static_cast<float>(engine().clock().time);
 }
 
 Transform* EnemyAI::target() const {
@@ -86,13 +86,12 @@ Transform* EnemyAI::playerBody() const {
 // --- lifecycle -------------------------------------------------------------------------------
 
 void EnemyAI::created() {
-    engine_ = &engine();
     root_ = &transform();
     serial_ = roster().takeSerial();
     lastVisiblePosition = feet();
     searchPoint_ = feet();
     // The first looks of a crowd spawned together are spread over the interval.
-    nextLook_ = host().clock().time + host().random().range(0.0f, sightInterval);
+    nextLook_ = engine().clock().time + engine().random().range(0.0f, sightInterval);
 }
 
 void EnemyAI::enabled() {
@@ -106,14 +105,14 @@ void EnemyAI::disabled() {
 
 void EnemyAI::frameTick() {
     if (state_ == State::Dead) return;
-    const float dt = host().clock().deltaTime;
+    const float dt = engine().clock().deltaTime;
     if (dt <= 0) return;
     findPlayer();
     attackCooldown_ = std::max(0.0f, attackCooldown_ - dt);
     attackPose_ -= dt;
-    if (host().clock().time >= nextLook_ && roster().takeSightCheck()) {
+    if (engine().clock().time >= nextLook_ && roster().takeSightCheck()) {
         look();
-        nextLook_ = host().clock().time + sightInterval * host().random().range(0.8f, 1.2f);
+        nextLook_ = engine().clock().time + sightInterval * engine().random().range(0.8f, 1.2f);
     }
     track();
     think();
@@ -121,10 +120,10 @@ void EnemyAI::frameTick() {
 }
 
 void EnemyAI::findPlayer() {
-    if (!player && host().clock().time >= nextPlayerSearch_) {
+    if (!player && engine().clock().time >= nextPlayerSearch_) {
         nextPlayerSearch_ =
-            host().clock().time + 1.0;  // an empty scene is not searched every frame
-        player = kitscene::findPlayer(host());
+            engine().clock().time + 1.0;  // an empty scene is not searched every frame
+        player = kitscene::findPlayer(engine());
     }
     SceneObject* p = player.get();
     if (!p) return;
@@ -217,7 +216,7 @@ void EnemyAI::look() {
     visible_ = lookAtPlayer();
     if (!visible_ && roster().mixedTeams()) visible_ = lookAtEnemies();
     // A target that steps out from cover is not shot on the instant.
-    const bool freshSight = host().clock().time - lastSeen_ > memory;
+    const bool freshSight = engine().clock().time - lastSeen_ > memory;
     if (visible_ && !wasVisible && freshSight)
         attackCooldown_ = std::max(attackCooldown_, reactionTime);
 }
@@ -268,9 +267,10 @@ void EnemyAI::track() {
         visible_ = false;
         return;
     }
-    if (visible_) lastSeen_ = host().clock().time;
+    if (visible_) lastSeen_ = engine().clock().time;
     // Just out of sight the enemy still knows which way the target went.
-    if (visible_ || host().clock().time - lastSeen_ < memory) lastVisiblePosition = targetCentre();
+    if (visible_ || engine().clock().time - lastSeen_ < memory)
+        lastVisiblePosition = targetCentre();
     switch (aim_) {
         case Aim::Body: {
             PlayerMovement* move = playerMovement_.get();
@@ -293,19 +293,19 @@ void EnemyAI::track() {
 void EnemyAI::setState(State s) {
     if (s == state_) return;
     state_ = s;
-    stateSince_ = host().clock().time;
+    stateSince_ = engine().clock().time;
     path_.clear();
     pathIndex_ = 0;
     nextPlan_ = 0;
     progressMark_ = feet();
-    progressCheck_ = host().clock().time + kStuckCheck;
+    progressCheck_ = engine().clock().time + kStuckCheck;
 }
 
 void EnemyAI::alert(Vec3 position) {
     if (state_ == State::Dead || state_ == State::Chase || state_ == State::Attack) return;
     searchPoint_ = position;
     setState(State::Search);
-    stateSince_ = host().clock().time;  // a fresh noise starts the search over
+    stateSince_ = engine().clock().time;  // a fresh noise starts the search over
 }
 
 void EnemyAI::hitBy(Transform* attacker, Vec3 attackerPosition) {
@@ -315,7 +315,7 @@ void EnemyAI::hitBy(Transform* attacker, Vec3 attackerPosition) {
         aim_ = Aim::Body;
         targetObject_ = p;
         targetAI_.reset();
-        lastSeen_ = host().clock().time;
+        lastSeen_ = engine().clock().time;
         lastVisiblePosition = targetCentre();
         if (state_ != State::Attack) setState(State::Chase);
         return;
@@ -334,7 +334,7 @@ void EnemyAI::die() {
 
 void EnemyAI::think() {
     const bool known = aim_ != Aim::None;
-    const double since = host().clock().time - lastSeen_;
+    const double since = engine().clock().time - lastSeen_;
     const float reach = melee() ? flatDistance(feet(), lastVisiblePosition)
                                 : distance(feet() + Vec3{0, eyeHeight, 0}, lastVisiblePosition);
     switch (state_) {
@@ -343,7 +343,7 @@ void EnemyAI::think() {
             if (known && (visible_ || since < memory)) {
                 setState(visible_ && reach <= attackRange ? State::Attack : State::Chase);
             } else if (state_ == State::Search &&
-                       host().clock().time - stateSince_ > searchTime + 10.0) {
+                       engine().clock().time - stateSince_ > searchTime + 10.0) {
                 setState(State::Idle);  // never found the way there: give up
             }
             break;
@@ -385,7 +385,7 @@ void EnemyAI::act(float dt) {
                 moveBody({}, dt);
                 face(root().right(), dt * 0.2f);  // a slow look round
                 setAnim(kAnimIdle);
-                if (host().clock().time - stateSince_ > searchTime && pathIndex_ >= path_.size())
+                if (engine().clock().time - stateSince_ > searchTime && pathIndex_ >= path_.size())
                     setState(State::Idle);
             } else {
                 follow(searchPoint_, walkSpeed, dt);
@@ -451,10 +451,10 @@ void EnemyAI::fight(float dt) {
             // A friend in the way: step aside and try again in a moment.
             attackCooldown_ = 0.5f;
             sidestep_ = 0.6f;
-            sidestepSide_ = host().random().value() < 0.5f ? -1.0f : 1.0f;
+            sidestepSide_ = engine().random().value() < 0.5f ? -1.0f : 1.0f;
             return;
         }
-        attackCooldown_ = attackInterval * host().random().range(0.8f, 1.2f);
+        attackCooldown_ = attackInterval * engine().random().range(0.8f, 1.2f);
         attackPose_ = kAttackPose;
         setAnim(kAnimAttack);
         if (!aiming.empty()) aiming.invoke();
@@ -469,7 +469,7 @@ void EnemyAI::fight(float dt) {
 void EnemyAI::planPath(Vec3 goal) {
     pathGoal_ = goal;
     pathIndex_ = 0;
-    nextPlan_ = host().clock().time + 0.5 + host().random().range(0.0f, 0.3f);
+    nextPlan_ = engine().clock().time + 0.5 + engine().random().range(0.0f, 0.3f);
     NavGrid* nav = navigation();
     if (nav && nav->baked()) {
         path_ = nav->findPath(feet(), goal, radius);
@@ -480,7 +480,7 @@ void EnemyAI::planPath(Vec3 goal) {
 
 void EnemyAI::follow(Vec3 goal, float speed, float dt) {
     const bool stale = path_.empty() || flatDistance(goal, pathGoal_) > repathDistance;
-    if (stale && host().clock().time >= nextPlan_) planPath(goal);
+    if (stale && engine().clock().time >= nextPlan_) planPath(goal);
     const Vec3 at = feet();
     while (pathIndex_ + 1 < path_.size() && flatDistance(at, path_[pathIndex_]) < kWaypointReach)
         ++pathIndex_;
@@ -498,13 +498,13 @@ void EnemyAI::follow(Vec3 goal, float speed, float dt) {
     moveBody(velocity, dt);
 
     // No headway for a second: plan again from here.
-    if (host().clock().time >= progressCheck_) {
+    if (engine().clock().time >= progressCheck_) {
         if (d > 0.5f && flatDistance(at, progressMark_) < kStuckDistance) {
             path_.clear();
             nextPlan_ = 0;
         }
         progressMark_ = at;
-        progressCheck_ = host().clock().time + kStuckCheck;
+        progressCheck_ = engine().clock().time + kStuckCheck;
     }
 }
 

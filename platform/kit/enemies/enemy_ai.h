@@ -119,9 +119,9 @@ protected:
 private:
     enum class Aim { None, Body, Lean, Enemy };
 
-    // The engine and the services a tick uses, looked up once: a component never leaves its
-    // engine, and an engine keeps its services until its scenes are gone.
-    Engine& host() const { return engine_ ? *engine_ : engine(); }
+    // The services a tick uses, looked up once: a component never leaves its engine, and an
+    // engine keeps its services until its scenes are gone.
+    // Its own transform, kept at hand: the ticks reach it often.
     Transform& root() const { return root_ ? *root_ : transform(); }
     EnemyRoster& roster() const;
     PhysicsWorld& physics() const;
@@ -152,8 +152,7 @@ private:
     void setAnim(int anim);
     float now() const;
 
-    Engine* engine_ = nullptr;  // both set when created
-    Transform* root_ = nullptr;
+    Transform* root_ = nullptr;  // set when created
     mutable EnemyRoster* roster_ = nullptr;
     mutable PhysicsWorld* physics_ = nullptr;
     mutable NavGrid* nav_ = nullptr;
