@@ -80,6 +80,8 @@ void NPCAttack::frameTick() {
     shotsFired = 0;
     doneShooting = true;
     randBurstState = false;
+    // Between attacks the tick has nothing to do; the next shot wakes it.
+    if (!shooting) rest(kFrameTick);
 }
 
 sl::Vec3 NPCAttack::aimPoint() const {
@@ -124,6 +126,7 @@ void NPCAttack::FireOneShot() {
     --bulletsLeft;
     ++shotsFired;
     mFlashState = true;
+    wake(kFrameTick | kLateTick);
     setEnabled(true);
     if (bulletsLeft == 0) startRoutine(routines::Reload);
 }
@@ -161,8 +164,11 @@ sl::Routine NPCAttack::Reload() {
 }
 
 void NPCAttack::lateTick() {
-    // Hidden, and no shot since: a quiet gun's flash is not looked at.
-    if (!flashLit_ && !mFlashState) return;
+    // Hidden, and no shot since: a quiet gun's flash is not looked at until the next shot.
+    if (!flashLit_ && !mFlashState) {
+        rest(kLateTick);
+        return;
+    }
     if (!muzzleFlash) return;
     float sinceShot = now() - shootStartTime;
     if (sinceShot < kFlashShare * fireRate) {

@@ -6,6 +6,9 @@
 
 namespace sl {
 
+// The tick passes read the base's line, and a subclass's own fields start on the next.
+static_assert(sizeof(Component) == 64);
+
 Component::~Component() = default;
 
 Transform& Component::transform() const {
@@ -16,6 +19,13 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (object_ && created_ && !removed_) engine().componentEnabledChanged(*this);
+}
+
+void Component::wake(unsigned char ticks) {
+    const unsigned char woken = resting_ & ticks;
+    if (!woken) return;
+    resting_ &= ~woken;
+    if (engine_ && created_) engine_->componentWoke(*this, woken);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -77,6 +77,15 @@ protected:
     virtual void triggerExit(SceneObject& /*other*/) {}
     virtual void destroyed() {}
 
+    // A tick with nothing to do may rest: its pass then neither calls the component nor reads
+    // it until it wakes. Woken during a pass of that tick, a component that comes later in
+    // creation order than the one running is called in that pass, as if it had never rested.
+    // So a tick may rest only in a state where a call would change nothing, and it wakes
+    // wherever that state is left.
+    static constexpr unsigned char kFixedTick = 1, kFrameTick = 2, kLateTick = 4;
+    void rest(unsigned char ticks) { resting_ |= ticks; }
+    void wake(unsigned char ticks);
+
 private:
     friend class SceneObject;
     friend class Engine;
@@ -91,9 +100,13 @@ private:
     bool pendingDestroy_ = false;
     bool removed_ = false;
     // Bits by tick, as the engine's tick lists: fixed, frame, late.
-    static constexpr unsigned char kIdleFixed = 1, kIdleFrame = 2, kIdleLate = 4;
+    static constexpr unsigned char kIdleFixed = kFixedTick, kIdleFrame = kFrameTick,
+                                   kIdleLate = kLateTick;
     unsigned char idleTicks_ = 0;  // the ticks this component's class leaves as no-ops
-    unsigned char parked_ = 0;     // the tick lists a pass took it out of while it was not live
+    // The tick lists a pass took it out of, while it was not live or resting; and the ticks it
+    // rests from. Three bits each, so that the base stays one line.
+    unsigned char parked_ : 3 = 0;
+    unsigned char resting_ : 3 = 0;
     std::uint64_t creationSequence_ = 0;  // the engine's tick lists are sorted by it
     // Few components name routines: the table is made by the first, and the base stays one
     // cache line, ahead of the fields a subclass ticks with.

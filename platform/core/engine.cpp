@@ -197,15 +197,32 @@ void Engine::enlist(Component& c) {
     }
 }
 
-// Live again after a pass parked it: back into those lists at the next pass of each kind.
+// Live again after a pass parked it: back into those lists at the next pass of each kind,
+// but those it rests from.
 void Engine::rejoin(Component& c) {
     if (auto known = idleByClass_.find(typeid(c)); known != idleByClass_.end())
         c.idleTicks_ |= known->second;
+    const unsigned char back = c.parked_ & ~c.resting_;
     for (int k = 0; k < kTickLists; ++k) {
-        if (!(c.parked_ & tickBit(k))) continue;
+        if (!(back & tickBit(k))) continue;
         if (!(c.idleTicks_ & tickBit(k))) rejoining_[k].push_back(&c);
     }
-    c.parked_ = 0;
+    c.parked_ &= ~back;
+}
+
+// Woken from ticks a pass parked it for: back at the next pass of each kind. A pass of one of
+// them under way calls it still, when it reaches its place.
+void Engine::componentWoke(Component& c, unsigned char ticks) {
+    if (!c.live_ || c.removed_) return;  // it rejoins when it is live again
+    const unsigned char back = c.parked_ & ticks;
+    if (!back) return;
+    rejoin(c);
+    if (passList_ < 0 || !(back & tickBit(passList_)) || c.creationSequence_ <= passAt_) return;
+    if (c.idleTicks_ & tickBit(passList_)) return;
+    auto at = std::upper_bound(
+        wokenInPass_.begin(), wokenInPass_.end(), c.creationSequence_,
+        [](std::uint64_t sequence, const Component* x) { return sequence < x->creationSequence_; });
+    wokenInPass_.insert(at, &c);
 }
 
 // Each rejoining component goes back to its place by creation order: a binary search for
@@ -563,24 +580,48 @@ void Engine::tickPass(const char* name, Pass pass) {
     const std::size_t count = list.size();
     std::size_t kept = 0;
     constexpr std::size_t kPrefetch = 4;
+    passList_ = Which;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];  // by index: a call may append to the list
         // The components lie apart in memory: fetch a few ahead while this one runs.
         if (i + kPrefetch < count) __builtin_prefetch(list[i + kPrefetch]);
-        if (!c->live_) {
+        if (!wokenInPass_.empty()) tickWoken<Call, Which>(name, c->creationSequence_);
+        if (!c->live_ || (c->resting_ & bit)) {
             c->parked_ |= bit;
             continue;
         }
         if (c->started_) {
+            passAt_ = c->creationSequence_;
             guard(c, name, [c] { (c->*Call)(); });
             if (c->idleTicks_ & bit) {
                 idleByClass_[typeid(*c)] |= bit;
                 continue;
             }
+            if (c->resting_ & bit) {
+                c->parked_ |= bit;
+                continue;
+            }
         }
         list[kept++] = c;
     }
+    if (!wokenInPass_.empty()) tickWoken<Call, Which>(name, UINT64_MAX);
+    passList_ = -1;
+    passAt_ = 0;
     if (kept != count) list.erase(list.begin() + kept, list.begin() + count);
+}
+
+// The woken that come before `before` in creation order, called in turn. Each is in its list
+// again from the next pass; one that went back to rest there is parked again by that pass.
+template <void (Component::*Call)(), Engine::TickList Which>
+void Engine::tickWoken(const char* name, std::uint64_t before) {
+    constexpr unsigned char bit = tickBit(Which);
+    while (!wokenInPass_.empty() && wokenInPass_.front()->creationSequence_ < before) {
+        Component* c = wokenInPass_.front();
+        wokenInPass_.erase(wokenInPass_.begin());
+        if (!c->live_ || !c->started_ || (c->resting_ & bit)) continue;
+        passAt_ = c->creationSequence_;
+        guard(c, name, [c] { (c->*Call)(); });
+    }
 }
 
 // By index: a service may be added during a pass (a trigger report that spawns the first

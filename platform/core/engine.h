@@ -195,6 +195,7 @@ public:
     void componentAttached(Component& c);
     void activityChanged(SceneObject& object);
     void componentEnabledChanged(Component& c);
+    void componentWoke(Component& c, unsigned char ticks);
     void goLive(SceneObject& root);
     RoutineTask* startRoutine(Component& owner, Routine routine, std::string name);
     void stopRoutines(const Component& owner, std::string_view name = {});
@@ -227,6 +228,8 @@ private:
     void enlist(Component& c);
     void rejoin(Component& c);
     void mergeRejoining(TickList which);
+    template <void (Component::*Call)(), TickList Which>
+    void tickWoken(const char* name, std::uint64_t before);
     void routinePass();
     void advanceSceneLoad();
     void replaceScene(std::unique_ptr<Scene> next);
@@ -249,11 +252,18 @@ private:
 
     // Per tick pass, in creation order, the live components that may tick in it. A component
     // leaves a list when a call lands in Component's own tick (and its whole class stops being
-    // enlisted for that tick), when a pass finds it not live (parked until it is live again:
-    // then it waits in `rejoining_` for the next pass of that kind) and when it is removed. So
-    // a pass walks only what it calls: most of a crowd's components never tick.
+    // enlisted for that tick), when a pass finds it not live or resting (parked until it is
+    // live and awake again: then it waits in `rejoining_` for the next pass of that kind) and
+    // when it is removed. So a pass walks only what it calls: most of a crowd's components never
+    // tick.
     std::array<std::vector<Component*>, kTickLists> tickers_;
     std::array<std::vector<Component*>, kTickLists> rejoining_;
+    // The tick pass under way, the creation sequence of the component it is at, and those woken
+    // during it that come later (by creation order): each is called when the pass reaches its
+    // place, and back in the list from the next pass.
+    int passList_ = -1;
+    std::uint64_t passAt_ = 0;
+    std::vector<Component*> wokenInPass_;
     std::unordered_map<std::type_index, unsigned char> idleByClass_;  // Component::idleTicks_
     std::uint64_t creationSequence_ = 0;
     std::uint64_t removals_ = 0;

@@ -41,6 +41,7 @@ void AudioSource::play() {
     double ends = loop ? std::numeric_limits<double>::infinity()
                        : now() + clip->length() / (pitch > 0 ? pitch : 1.0f);
     voices_.push_back({output().startVoice(clip, p, false), ends, 1, true, p});
+    wake(kFrameTick);
 }
 
 void AudioSource::playOneShot(AudioClipRef oneShot, float volumeScale) {
@@ -48,6 +49,7 @@ void AudioSource::playOneShot(AudioClipRef oneShot, float volumeScale) {
     VoiceParams p = params(volumeScale, false);
     double ends = now() + oneShot->length() / (pitch > 0 ? pitch : 1.0f);
     voices_.push_back({output().startVoice(oneShot, p, true), ends, volumeScale, false, p});
+    wake(kFrameTick);
 }
 
 void AudioSource::stop() {
@@ -85,6 +87,8 @@ void AudioSource::frameTick() {
         output().updateVoice(v.id, p);
         v.sent = p;
     }
+    // A silent source has nothing to do until it plays again.
+    if (voices_.empty()) rest(kFrameTick);
 }
 
 }  // namespace sl

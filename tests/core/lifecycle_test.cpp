@@ -133,6 +133,83 @@ TEST_F(Lifecycle, LateEnabledComponentsStartInCreationOrderAndOnce) {
     EXPECT_EQ(firstFrames(), Calls{});
 }
 
+// Ticks while it has work and rests when it has none; a nudge gives it work.
+class Sleeper : public Component {
+public:
+    Sleeper(std::vector<std::string>& journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
+    Sleeper* passOn = nullptr;  // nudged from its next tick
+
+    void nudge(int frames) {
+        work_ = frames;
+        wake(kFrameTick);
+    }
+
+protected:
+    void frameTick() override {
+        journal_.push_back(label_);
+        if (passOn) std::exchange(passOn, nullptr)->nudge(1);
+        if (--work_ <= 0) rest(kFrameTick);
+    }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string label_;
+    int work_ = 1;
+};
+
+class Nudger : public Component {
+public:
+    explicit Nudger(std::vector<std::string>& journal) : journal_(journal) {}
+    std::vector<std::pair<Sleeper*, int>> targets;  // nudged from its next tick
+
+protected:
+    void frameTick() override {
+        journal_.push_back("nudger");
+        for (auto [sleeper, frames] : std::exchange(targets, {}))
+            sleeper->nudge(frames);
+    }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+// A resting tick is not called. Woken, it is called again from the next pass; and in the pass
+// under way if its place comes after the one that woke it, as though it had never rested.
+TEST_F(Lifecycle, ARestingTickIsCalledAgainFromWhereItWasWoken) {
+    SceneObject& o = engine.createObject("O");
+    Sleeper& early = o.addComponent<Sleeper>(journal, "early");
+    Nudger& nudger = o.addComponent<Nudger>(journal);
+    Sleeper& late = o.addComponent<Sleeper>(journal, "late");
+    Sleeper& last = o.addComponent<Sleeper>(journal, "last");
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), (Calls{"early", "nudger", "late", "last"}));
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), Calls{"nudger"});
+
+    nudger.targets = {{&late, 2}, {&early, 1}};
+    late.passOn = &last;  // a woken tick wakes one later still
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), (Calls{"nudger", "late", "last"}));  // early's turn had passed
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), (Calls{"early", "nudger", "late"}));
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), Calls{"nudger"});
+
+    // Rest outlasts a disable; a nudge while disabled is heeded once enabled again.
+    late.setEnabled(false);
+    late.setEnabled(true);
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), Calls{"nudger"});
+    late.setEnabled(false);
+    late.nudge(1);
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), Calls{"nudger"});
+    late.setEnabled(true);
+    engine.frame(kFrame);
+    EXPECT_EQ(take(), (Calls{"nudger", "late"}));
+}
+
 class Thrower : public Component {
 public:
     int ticks = 0;
