@@ -41,6 +41,9 @@ public:
     static constexpr int kAnimReload = 4;
     static constexpr int kAnimDead = 5;
 
+    // --- side --- (on the line the roster reads each frame, with the radius)
+    int team = 1;  // the player is team 0
+
     // --- sight ---
     float eyeHeight = 1.6f;    // above the feet
     float viewAngle = 150.0f;  // the whole cone, degrees; a hunting enemy sees all round
@@ -76,7 +79,6 @@ public:
     // Seconds from catching sight of a target (after losing it) to the first attack.
     float reactionTime = 0.0f;
     bool holdFireForFriends = true;  // no shot while another enemy stands in the line of fire
-    int team = 1;                    // the player is team 0
 
     Ref<SceneObject> player;         // found in the scene when not set
     Ref<SceneObject> animatedModel;  // carries the Animator
