@@ -1,11 +1,34 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
 namespace sl {
+
+// Assignments to any WatchedFlag so far, in the whole process (the game's objects live on one
+// thread).
+inline std::uint64_t watchedFlagAssignments = 0;
+
+// A flag that counts its assignments: while watchedFlagAssignments reads as before, every
+// such flag holds what it held then, and a reader need not look at a crowd's.
+class WatchedFlag {
+public:
+    constexpr WatchedFlag(bool value = false) : value_(value) {}
+    WatchedFlag(const WatchedFlag&) = default;
+    WatchedFlag& operator=(bool value) {
+        value_ = value;
+        ++watchedFlagAssignments;
+        return *this;
+    }
+    WatchedFlag& operator=(const WatchedFlag& other) { return *this = other.value_; }
+    operator bool() const { return value_; }
+
+private:
+    bool value_;
+};
 
 // Makes its object (and the colliders on it and its descendants without a body of their own)
 // a simulated body. A kinematic body follows its transform and pushes dynamic ones.
@@ -19,7 +42,7 @@ public:
 
     float mass = 1.0f;
     bool useGravity = true;
-    bool isKinematic = false;
+    WatchedFlag isKinematic = false;  // counted: a step reads the crowd's only after a change
     float drag = 0.0f;
     float angularDrag = 0.05f;
     bool freezeRotation = false;

@@ -571,6 +571,10 @@ struct PhysicsWorld::Impl {
 
     std::uint64_t step = 0;           // fixed steps begun
     std::uint64_t settingsEpoch = 1;  // full syncs made, each a new read of settings
+    // watchedFlagAssignments when a step last read every body's kind: while it reads the same,
+    // each body is still the kind it was made then.
+    std::uint64_t kindsSeen = ~std::uint64_t{0};
+    bool kindsMaySwitch() const { return watchedFlagAssignments != kindsSeen; }
     bool inStep = false;
     // The frame and pass of the last full sync made for a query.
     std::int64_t syncedFrame = -1;

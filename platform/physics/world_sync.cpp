@@ -168,7 +168,7 @@ bool PhysicsWorld::Impl::syncBodyPose(RigidBody::Body& b) {
     // A kinematic body follows its transform; a dynamic one was moved by the game (teleported)
     // and keeps its velocity. Which of the two it is now decides; the other settings wait for
     // the step.
-    if (b.rigidBody.isKinematic != b.kinematic) syncBodySettings(b);
+    if (kindsMaySwitch() && b.rigidBody.isKinematic != b.kinematic) syncBodySettings(b);
     b.pose = pose;
     b.poseEpoch = now;
     const btQuaternion turn = toBt(pose.rotation);
@@ -373,10 +373,13 @@ void PhysicsWorld::Impl::syncAll() {
         retiredShapes.clear();
         // Settings matter to the step: every body's are read, but a parked carrier's only
         // when it stops being kinematic; the rest are read when it joins the world (unpark).
+        // Which bodies are kinematic is looked at only when some body's flag was set since.
+        const bool kinds = kindsMaySwitch();
+        kindsSeen = watchedFlagAssignments;
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             fetchAhead(bodies, i);
             RigidBody::Body& b = *bodies[i];
-            if (b.parked && b.rigidBody.isKinematic == b.kinematic) continue;
+            if (b.parked && (!kinds || b.rigidBody.isKinematic == b.kinematic)) continue;
             syncBodySettings(b);
         }
     }

@@ -371,5 +371,27 @@ TEST_F(Carriers, ACarrierMadeDynamicHasItsPartsWhereTheJointsPutThem) {
     }
 }
 
+// A step reads a crowd's kinds only once some body's flag was set: a parked carrier made
+// dynamic falls from the next step, its neighbours stay where they are, and made kinematic
+// again it holds where it is put.
+TEST_F(Carriers, ACarrierMadeDynamicFallsAndMadeKinematicHolds) {
+    std::vector<Figure> crowd;
+    for (int i = 0; i < 4; ++i)
+        crowd.push_back(figure({2.0f * static_cast<float>(i), 5, 0}));
+    frames(3);
+    auto& body = *crowd[1].root->getComponent<RigidBody>();
+    body.isKinematic = false;
+    body.useGravity = true;
+    frames(20);
+    EXPECT_LT(crowd[1].root->transform().position().y, 4.5f);
+    for (int i : {0, 2, 3})
+        EXPECT_EQ(crowd[static_cast<std::size_t>(i)].root->transform().position().y, 5.0f);
+
+    body.isKinematic = true;
+    crowd[1].root->transform().setPosition({2, 5, 0});
+    frames(20);
+    EXPECT_EQ(crowd[1].root->transform().position().y, 5.0f);
+}
+
 }  // namespace
 }  // namespace sl::test
