@@ -40,17 +40,13 @@ public:
         WatchedRef<SceneObject> head;
         std::array<WatchedRef<SceneObject>, 2> shoulder, elbow, hip, knee;
     };
-    Joints joints;
+    // The handles to the figure's parts (joints, muzzleFlash, damage) come last, below.
 
     bool zombie = false;
     float hunch = 0;          // degrees the upper body leans forward at rest
     float thigh = 0.44f;      // hip to knee, metres
     float shin = 0.42f;       // knee to the sole
     float hipHeight = 0.84f;  // the pelvis above the soles, standing straight
-    // Shown for a frame on each shot: the aim kicks when it lights.
-    WatchedRef<MeshRenderer> muzzleFlash;
-    // Read for the flinch: a drop in its hit points is a hit.
-    WatchedRef<EnemyDamage> damage;
 
     // The ground speed along the figure's facing the stride follows (metres a second).
     float measuredSpeed() const { return speed_; }
@@ -119,7 +115,7 @@ private:
     void writePitch(Joint j, HalfTurn turn);
     void writePelvis(float height);
 
-    Ref<Animator> animator_;
+    // What a frame reads and writes, on the lines after the base and the settings.
     // The handles' targets, as last checked (see checkParts).
     struct Parts {
         std::array<SceneObject*, kJointCount> joints{};
@@ -147,6 +143,17 @@ private:
     float flinch_ = 0;  // seconds left of a hit's flinch
     float lastHitPoints_ = 0;
     bool flashWasOn_ = false;
+
+    Ref<Animator> animator_;
+
+public:
+    // Read only when one was given another target or something was removed (checkParts), so
+    // they lie past what a frame works with.
+    Joints joints;
+    // Shown for a frame on each shot: the aim kicks when it lights.
+    WatchedRef<MeshRenderer> muzzleFlash;
+    // Read for the flinch: a drop in its hit points is a hit.
+    WatchedRef<EnemyDamage> damage;
 };
 
 }  // namespace sl
