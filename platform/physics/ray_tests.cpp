@@ -231,6 +231,9 @@ private:
         PhysicsWorld::Impl::settlePose(b);
         const btCollisionObject& object = *b.body;
         if (!b.compound.segmentMeets(object.getWorldTransform(), from_, to_)) return;
+        if ((b.rayLayers & filter_.mask) == 0) return;
+        // Most bodies the ray passes through the bounds of it meets nowhere near a part.
+        if (!b.world.partsMayMeet(b, from_, to_)) return;
         if (!filter_.admitsCarrier(b)) return;
         walkCompound(object, b.compound);
     }
@@ -250,20 +253,6 @@ private:
             world_.rayTestSingle(from, to, object, &shape, object->getWorldTransform(), result_);
         }
         return true;
-    }
-
-    // How far from its centre an exact shape reaches.
-    static btScalar reachOf(const btCollisionShape& shape) {
-        switch (shape.getShapeType()) {
-            case BOX_SHAPE_PROXYTYPE:
-                return static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin().length();
-            case SPHERE_SHAPE_PROXYTYPE:
-                return static_cast<const btSphereShape&>(shape).getRadius();
-            default: {
-                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-                return capsule.getRadius() + capsule.getHalfHeight();
-            }
-        }
     }
 
     static bool isExact(const btCollisionShape& shape) {
@@ -299,7 +288,8 @@ private:
                 const btTransform& local = compound.getChildTransform(index);
                 // A ray through a crowd passes most limbs by: the ball round one says so first,
                 // before the limb's turn is worked out.
-                if (!segmentWithin(walk.from_, walk.to_, body * local.getOrigin(), reachOf(child)))
+                if (!segmentWithin(walk.from_, walk.to_, body * local.getOrigin(),
+                                   exactReach(child)))
                     return;
                 walk.report(object, child, body * local, &info);
             }

@@ -60,6 +60,9 @@ Pose relativePose(const Transform& collider, const Transform& bodyObject, float 
 float shapeExtent(const ColliderShape& s, Vec3 center);
 // Where a collider's shape sits, from its pose and its centre offset.
 btTransform placement(const Pose& pose, Vec3 center);
+// How far an exact shape (box, sphere, capsule) reaches from its centre; -1 for the others,
+// which the exact ray tests leave to Bullet.
+btScalar exactReach(const btCollisionShape& shape);
 // The Bullet shape of a collider at a world scale. Sizes that are not positive give a tiny
 // shape and clear `usableSizes`.
 std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& s, Vec3 worldScale,
@@ -282,6 +285,7 @@ struct Collider::Body final : WorldEntry {
     Vec3 ownerScale;              // attached: the body object's world scale in `pose`
     int link = -1;                // on a carrier: its transform among the carrier's links
     std::unique_ptr<btCollisionShape> shape;
+    btScalar reach = -1;  // exactReach of the shape
 
     // On its own (every trigger, every static collider): its collision object, a ghost for
     // triggers.
@@ -375,6 +379,18 @@ struct alignas(64) RigidBody::Body final : WorldEntry {
         bool moved = true;
     };
     std::vector<Link> links;
+    std::uint64_t linksEpoch = 0;  // when the links' poses were last worked out
+    // A carrier: the ball round each part as last placed, by child index, on its link. A ray
+    // that meets none of them, at the links' pose now, passes the carrier by: its parts are
+    // not placed for it. Known only while every part was placed from the settings read then.
+    struct Ball {
+        Vec3 center;
+        Vec3 scale;      // the part's pose scale when its shape was made: the reach holds for it
+        btScalar reach;  // < 0: a shape no exact ray test meets
+        int link;
+    };
+    std::vector<Ball> balls;
+    bool ballsKnown = false;
     ColliderWatch* watch = nullptr;
     CarrierWatch carried;  // a carrier: what its bounds are made from
     // A carrier: its bounds in the index and the group they are in.
@@ -495,6 +511,9 @@ struct PhysicsWorld::Impl {
     // trigger looks at them. Touches no broadphase proxy, so it may run inside a query's walk;
     // what needs one (new bounds, a new shape or layer) waits for the next sync.
     void placeCarried(RigidBody::Body& b);
+    // Whether a segment may meet one of a carrier's parts: false only when it meets none of
+    // their balls (see Body::balls). Its parts' settings are not read for it.
+    bool partsMayMeet(RigidBody::Body& b, const btVector3& from, const btVector3& to);
     // The bounds of a carrier from where its anchors are and how far its parts reach.
     void fitCarrierBounds(RigidBody::Body& b);
     int linkWay(RigidBody::Body& b, const std::vector<Transform*>& way);

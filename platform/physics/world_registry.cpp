@@ -170,6 +170,22 @@ void PhysicsWorld::Impl::rebuildShape(Collider::Body& b) {
                                         "tiny until that changes");
     }
     b.shape = std::move(shape);
+    b.reach = exactReach(*b.shape);
+}
+
+btScalar exactReach(const btCollisionShape& shape) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin().length();
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<const btSphereShape&>(shape).getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            return capsule.getRadius() + capsule.getHalfHeight();
+        }
+        default:
+            return -1;
+    }
 }
 
 void PhysicsWorld::Impl::placeAlone(Collider::Body& b) {
@@ -306,6 +322,7 @@ void PhysicsWorld::Impl::fitCarrierBounds(RigidBody::Body& b) {
     bounds.clear();
     b.links.clear();
     b.partsEpoch = 0;  // every part placed again, from links made afresh
+    b.ballsKnown = false;
     std::vector<Transform*> way;
     for (Collider::Body* part : b.children) {
         way.clear();

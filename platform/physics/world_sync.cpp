@@ -274,53 +274,65 @@ void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
     bool placed = false;
     bool relayered = false;
     bool due = false;
-    for (Collider::Body* part : b.children) {
-        const Collider& c = part->collider;
-        if (settings && c.isTrigger != part->trigger) {
+    // False for a part that leaves the body or has no pose: it has no ball.
+    const auto placePart = [&](Collider::Body& part) {
+        const Collider& c = part.collider;
+        if (settings && c.isTrigger != part.trigger) {
             due = true;  // it leaves the body: the next sync takes it out
-            continue;
+            return false;
         }
-        if (const int layer = settings ? part->object.layer() : part->layer; layer != part->layer) {
-            part->layer = layer;
-            part->rayLayers = layerBit(layer);
+        if (const int layer = settings ? part.object.layer() : part.layer; layer != part.layer) {
+            part.layer = layer;
+            part.rayLayers = layerBit(layer);
             relayered = true;
         }
-        const ColliderShape key = settings ? c.shape() : part->shapeKey;
-        const Vec3 center = settings ? c.center : part->center;
-        const RigidBody::Body::Link* link = part->link < 0 ? nullptr : &b.links[part->link];
-        if (key == part->shapeKey && ownerScale == part->ownerScale && center == part->center &&
+        const ColliderShape key = settings ? c.shape() : part.shapeKey;
+        const Vec3 center = settings ? c.center : part.center;
+        const RigidBody::Body::Link* link = part.link < 0 ? nullptr : &b.links[part.link];
+        if (key == part.shapeKey && ownerScale == part.ownerScale && center == part.center &&
             (!link || !link->moved)) {
-            part->poseEpoch = now;
-            continue;
+            part.poseEpoch = now;
+            return true;
         }
         const Pose relative = link ? link->pose : Pose{};
         // Products of unit rotations: Bullet's matrices from them need no normalising.
         const Pose pose{scale(ownerScale, relative.position), relative.rotation,
                         scale(ownerScale, relative.scale)};
         if (!pose.finite()) {
-            logOnce(part->reportedBadPose,
+            logOnce(part.reportedBadPose,
                     "physics: " + c.object().path() +
                         " has a position, rotation or scale that is not a number");
-            continue;
+            return false;
         }
-        const bool reshaped = key != part->shapeKey || pose.scale != part->pose.scale;
-        part->poseEpoch = now;
-        part->ownerScale = ownerScale;
+        const bool reshaped = key != part.shapeKey || pose.scale != part.pose.scale;
+        part.poseEpoch = now;
+        part.ownerScale = ownerScale;
         // A new size or centre may reach past the bounds: they are made again.
-        due = due || reshaped || center != part->center;
-        if (!reshaped && pose == part->pose && center == part->center) continue;
-        part->pose = pose;
-        part->center = center;
+        due = due || reshaped || center != part.center;
+        if (!reshaped && pose == part.pose && center == part.center) return true;
+        part.pose = pose;
+        part.center = center;
         if (reshaped) {
-            part->shapeKey = key;
-            retiredShapes.push_back(std::move(part->shape));
-            rebuildShape(*part);
-            b.compound.replaceChildShape(part->childIndex, part->shape.get());
+            part.shapeKey = key;
+            retiredShapes.push_back(std::move(part.shape));
+            rebuildShape(part);
+            b.compound.replaceChildShape(part.childIndex, part.shape.get());
         }
-        b.compound.updateChildTransform(part->childIndex, placement(pose, part->center), false);
-        part->movedAt = moveStamp();
+        b.compound.updateChildTransform(part.childIndex, placement(pose, part.center), false);
+        part.movedAt = moveStamp();
         placed = true;
         ++partsPlaced;
+        return true;
+    };
+    b.balls.resize(b.children.size());
+    b.ballsKnown = true;
+    for (std::size_t k = 0; k < b.children.size(); ++k) {
+        Collider::Body& part = *b.children[k];
+        if (placePart(part)) {
+            b.balls[k] = {part.center, part.pose.scale, part.reach, part.link};
+        } else {
+            b.ballsKnown = false;
+        }
     }
     if (relayered) {
         b.rayLayers = 0;
@@ -330,6 +342,31 @@ void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
     }
     if (placed) b.movedAt = moveStamp();
     if (due) markCarrierDue(b);
+}
+
+// The balls' centres are worked out as the placement and the exact ray test work out a placed
+// part's, so a ball is met here exactly when it would be met once placed.
+bool PhysicsWorld::Impl::partsMayMeet(RigidBody::Body& b, const btVector3& from,
+                                      const btVector3& to) {
+    const std::uint64_t now = Transform::poseEpoch();
+    if (b.partsEpoch == now || b.carrierDue || !b.ballsKnown) return true;
+    const Vec3 ownerScale = b.transform.lossyScale();
+    if (ownerScale != b.carriedScale) return true;
+    if (b.linksEpoch != now) {
+        placeLinks(b, b.partsEpoch);
+        b.linksEpoch = now;
+    }
+    const btTransform& at = b.body->getWorldTransform();
+    for (const RigidBody::Body::Ball& ball : b.balls) {
+        if (ball.reach < 0) continue;
+        const Pose relative = ball.link < 0 ? Pose{} : b.links[ball.link].pose;
+        const Pose pose{scale(ownerScale, relative.position), relative.rotation,
+                        scale(ownerScale, relative.scale)};
+        if (pose.scale != ball.scale) return true;  // a new shape, and a new reach
+        if (segmentWithin(from, to, at * placement(pose, ball.center).getOrigin(), ball.reach))
+            return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::Impl::syncCarriersDue() {

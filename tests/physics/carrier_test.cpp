@@ -134,6 +134,8 @@ TEST_F(Carriers, AFigureIsPlacedOnlyWhenSomethingReachesIt) {
         // Inside the box the broadphase keeps round it, outside the spheres within.
         {"beside figure 3", {18 + 1.75f, 0.9f, -5}, {18 + 1.75f, 0.9f, 5}, 0, false},
         {"into figure 3's arm", {18.3f, 1.0f, -5}, {18.3f, 1.0f, 5}, 1, true},
+        // Within the spheres, where the arm would be raised, over the arm hanging down.
+        {"through figure 3's shoulder", {18.3f, 1.45f, -5}, {18.3f, 1.45f, 5}, 0, false},
     };
     for (const Look& look : looks) {
         SCOPED_TRACE(look.label);
@@ -145,6 +147,30 @@ TEST_F(Carriers, AFigureIsPlacedOnlyWhenSomethingReachesIt) {
         RaycastHit hit;
         EXPECT_EQ(world().raycast(look.from, look.to - look.from, hit, 20), look.hits);
         EXPECT_LE(placed(), look.placed);
+        frames(1);
+    }
+}
+
+// A part grown since it was last placed, itself or by a joint above it, is met as far as it
+// reaches now, not as far as the ball round it reached then.
+TEST_F(Carriers, APartGrownUnseenIsMetAsFarAsItReachesNow) {
+    for (const bool byItsElbow : {false, true}) {
+        SCOPED_TRACE(byItsElbow ? "by its elbow" : "itself");
+        Figure f = figure({0, 0, 0});
+        frames(3);
+        const Vec3 above = f.forearm->transform().position() + Vec3{0, 0.3f, 0};
+        for (int i = 0; i < 3; ++i) {  // placed, its bounds made again, its ball known
+            EXPECT_EQ(hitAt(above, above + Vec3{0, 0, -3}), nullptr);
+            frames(1);
+        }
+        if (byItsElbow) {
+            f.elbow->transform().setLocalScale({1, 3, 1});
+            f.forearm->transform().setLocalPosition({0, -0.05f, 0});  // its centre stays put
+        } else {
+            f.forearm->transform().setLocalScale({0.12f, 0.9f, 0.12f});
+        }
+        EXPECT_EQ(hitAt(above, above + Vec3{0, 0, -3}), f.forearm);
+        engine.destroy(*f.root);
         frames(1);
     }
 }
