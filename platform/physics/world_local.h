@@ -58,7 +58,11 @@ Pose relativePose(const Transform& collider, const Transform& bodyObject, float 
                   float* reach = nullptr);
 // How far from its own origin, in its object's unscaled space, the collider's shape reaches.
 float shapeExtent(const ColliderShape& s, Vec3 center);
-// Where a collider's shape sits, from its pose and its centre offset.
+// Where a collider's shape sits, from its pose and its centre offset; and that place's origin
+// alone, as the whole works it out.
+inline Vec3 placedOrigin(const Pose& pose, Vec3 center) {
+    return pose.position + pose.rotation * scale(pose.scale, center);
+}
 btTransform placement(const Pose& pose, Vec3 center);
 // How far an exact shape (box, sphere, capsule) reaches from its centre; -1 for the others,
 // which the exact ray tests leave to Bullet.

@@ -66,8 +66,7 @@ Pose worldPose(const Transform& t) {
 
 // Where a collider's shape sits: its pose, moved by the scaled centre offset.
 btTransform placement(const Pose& pose, Vec3 center) {
-    Vec3 origin = pose.position + pose.rotation * scale(pose.scale, center);
-    return btTransform(toBt(pose.rotation), toBt(origin));
+    return btTransform(toBt(pose.rotation), toBt(placedOrigin(pose, center)));
 }
 
 // The pose of a collider's object relative to the body's object, from the local transforms

@@ -363,7 +363,7 @@ bool PhysicsWorld::Impl::partsMayMeet(RigidBody::Body& b, const btVector3& from,
         const Pose pose{scale(ownerScale, relative.position), relative.rotation,
                         scale(ownerScale, relative.scale)};
         if (pose.scale != ball.scale) return true;  // a new shape, and a new reach
-        if (segmentWithin(from, to, at * placement(pose, ball.center).getOrigin(), ball.reach))
+        if (segmentWithin(from, to, at * toBt(placedOrigin(pose, ball.center)), ball.reach))
             return true;
     }
     return false;
