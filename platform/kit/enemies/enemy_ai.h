@@ -154,39 +154,41 @@ private:
     void setAnim(int anim);
     float now() const;
 
+    // What every frame of a tick reads comes first, on the lines after the settings: a crowd's
+    // frames find little of an AI in the cache.
     Transform* root_ = nullptr;  // set when created
     mutable EnemyRoster* roster_ = nullptr;
     mutable PhysicsWorld* physics_ = nullptr;
     mutable NavGrid* nav_ = nullptr;
     State state_ = State::Idle;
     Aim aim_ = Aim::None;
-    Ref<SceneObject> targetObject_;
-    Ref<EnemyAI> targetAI_;
-    Ref<PlayerCharacter> playerCharacter_;
-    Ref<PlayerMovement> playerMovement_;
-    bool visible_ = false;
-    double lastSeen_ = -1e9;
-    double nextLook_ = 0;
-    double nextPlayerSearch_ = 0;
-    double stateSince_ = 0;
     float attackCooldown_ = 0;
     float attackPose_ = 0;  // seconds the attack animation still shows
-    float sidestep_ = 0;    // seconds left of a step aside out of a friend's line of fire
-    float sidestepSide_ = 1;
-    Vec3 searchPoint_;
+    double nextLook_ = 0;
+    double lastSeen_ = -1e9;
+    double stateSince_ = 0;
+    float heading_ = 0;
+    float verticalSpeed_ = 0;
+    std::uint64_t headingVersion_ = UINT64_MAX;  // the root's version heading_ was read at
+    bool visible_ = false;
+    bool grounded_ = false;
+    int anim_ = kAnimIdle;
+    unsigned steps_ = 0;
+    Steps stepsTaken_;
+    Ref<PlayerCharacter> playerCharacter_;
+    Ref<PlayerMovement> playerMovement_;
+    Ref<SceneObject> targetObject_;
+    Ref<EnemyAI> targetAI_;
     std::vector<Vec3> path_;
     std::size_t pathIndex_ = 0;
     Vec3 pathGoal_;
     double nextPlan_ = 0;
     Vec3 progressMark_;
     double progressCheck_ = 0;
-    float heading_ = 0;
-    std::uint64_t headingVersion_ = UINT64_MAX;  // the root's version heading_ was read at
-    float verticalSpeed_ = 0;
-    bool grounded_ = false;
-    int anim_ = kAnimIdle;
-    unsigned steps_ = 0;
-    Steps stepsTaken_;
+    double nextPlayerSearch_ = 0;
+    float sidestep_ = 0;  // seconds left of a step aside out of a friend's line of fire
+    float sidestepSide_ = 1;
+    Vec3 searchPoint_;
     std::uint64_t serial_ = 0;  // creation order, the same on every run
 };
 
