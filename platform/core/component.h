@@ -70,9 +70,9 @@ protected:
     virtual void firstFrame() {}
     // The base ticks mark the component's class: a class that does not override one is never
     // called for it again (a crowd is tens of thousands of components, most with no tick).
-    virtual void fixedTick() { idleTicks_ |= kIdleFixed; }
-    virtual void frameTick() { idleTicks_ |= kIdleFrame; }
-    virtual void lateTick() { idleTicks_ |= kIdleLate; }
+    virtual void fixedTick() { idleTicks_ |= kFixedTick; }
+    virtual void frameTick() { idleTicks_ |= kFrameTick; }
+    virtual void lateTick() { idleTicks_ |= kLateTick; }
     virtual void triggerEnter(SceneObject& /*other*/) {}
     virtual void triggerExit(SceneObject& /*other*/) {}
     virtual void destroyed() {}
@@ -99,9 +99,7 @@ private:
     bool started_ = false;      // firstFrame() has run
     bool pendingDestroy_ = false;
     bool removed_ = false;
-    // Bits by tick, as the engine's tick lists: fixed, frame, late.
-    static constexpr unsigned char kIdleFixed = kFixedTick, kIdleFrame = kFrameTick,
-                                   kIdleLate = kLateTick;
+    // Bits by tick (kFixedTick, kFrameTick, kLateTick), as the engine's tick lists.
     unsigned char idleTicks_ = 0;  // the ticks this component's class leaves as no-ops
     // The tick lists a pass took it out of, while it was not live or resting; and the ticks it
     // rests from. Three bits each, so that the base stays one line.

@@ -186,9 +186,9 @@ void Engine::awaitStart(Component& c) {
 
 // Into the tick lists its class may tick in; creation order is the order of the lists.
 void Engine::enlist(Component& c) {
-    static_assert(Component::kIdleFixed == tickBit(kFixedTicks) &&
-                  Component::kIdleFrame == tickBit(kFrameTicks) &&
-                  Component::kIdleLate == tickBit(kLateTicks));
+    static_assert(Component::kFixedTick == tickBit(kFixedTicks) &&
+                  Component::kFrameTick == tickBit(kFrameTicks) &&
+                  Component::kLateTick == tickBit(kLateTicks));
     c.creationSequence_ = ++creationSequence_;
     if (auto known = idleByClass_.find(typeid(c)); known != idleByClass_.end())
         c.idleTicks_ |= known->second;

@@ -19,9 +19,10 @@ struct QueryFilter {
         if (!e || e->trigger || e->carrier || (e->rayLayers & mask) == 0) return false;
         return !ignore || e != static_cast<const WorldEntry*>(ignore->body());
     }
-    // The same for a carrier the index found, whose parts are then placed.
+    // The same for a carrier the index found; admitted, its parts are placed.
+    bool looksAtCarrier(const RigidBody::Body& b) const { return (b.rayLayers & mask) != 0; }
     bool admitsCarrier(RigidBody::Body& b) const {
-        if ((b.rayLayers & mask) == 0) return false;
+        if (!looksAtCarrier(b)) return false;
         b.world.placeCarried(b);
         return true;
     }

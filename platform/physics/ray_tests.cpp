@@ -231,10 +231,10 @@ private:
         PhysicsWorld::Impl::settlePose(b);
         const btCollisionObject& object = *b.body;
         if (!b.compound.segmentMeets(object.getWorldTransform(), from_, to_)) return;
-        if ((b.rayLayers & filter_.mask) == 0) return;
+        if (!filter_.looksAtCarrier(b)) return;
         // Most bodies the ray passes through the bounds of it meets nowhere near a part.
         if (!b.world.partsMayMeet(b, from_, to_)) return;
-        if (!filter_.admitsCarrier(b)) return;
+        b.world.placeCarried(b);
         walkCompound(object, b.compound);
     }
 
