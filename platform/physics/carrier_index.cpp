@@ -75,6 +75,7 @@ struct PartContacts final : btManifoldResult {
 // part.
 template <class F>
 void forPartsMeeting(const RigidBody::Body& b, const btVector3& lo, const btVector3& hi, F&& f) {
+    if (!b.partsBoxMeets(lo, hi)) return;
     const btTransform& placed = b.body->getWorldTransform();
     for (int i = 0; i < b.compound.getNumChildShapes(); ++i) {
         const btCollisionShape& shape = *b.compound.getChildShape(i);

@@ -395,6 +395,23 @@ struct alignas(64) RigidBody::Body final : WorldEntry {
     };
     std::vector<Ball> balls;
     bool ballsKnown = false;
+    // A carrier: the box round its parts' balls as last placed, in the body's own space. Every
+    // part's box lies within it wherever the body stands, so a query's box that misses it
+    // meets none of them: a capsule in a crowd looks at the parts of the few it touches.
+    btVector3 partsCentre{0, 0, 0};
+    btVector3 partsHalf{0, 0, 0};
+    bool partsBoxKnown = false;  // false also for a part no exact test takes
+    // The box from the parts as they are placed now.
+    void boxParts();
+    bool partsBoxMeets(const btVector3& lo, const btVector3& hi) const {
+        if (!partsBoxKnown) return true;
+        const btTransform& at = body->getWorldTransform();
+        const btVector3 centre = at * partsCentre;
+        const btMatrix3x3 turn = at.getBasis().absolute();
+        const btVector3 half(turn[0].dot(partsHalf), turn[1].dot(partsHalf),
+                             turn[2].dot(partsHalf));
+        return TestAabbAgainstAabb2(lo, hi, centre - half, centre + half);
+    }
     ColliderWatch* watch = nullptr;
     CarrierWatch carried;  // a carrier: what its bounds are made from
     // A carrier: its bounds in the index and the group they are in.

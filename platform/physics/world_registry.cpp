@@ -228,6 +228,7 @@ void PhysicsWorld::Impl::attach(Collider::Body& b, RigidBody::Body& owner) {
     b.ownerScale = owner.transform.lossyScale();
     rebuildShape(b);
     owner.compound.addChildShape(placement(b.pose, b.center), b.shape.get());
+    owner.partsBoxKnown = false;
     b.owner = &owner;
     b.childIndex = static_cast<int>(owner.children.size());
     owner.children.push_back(&b);
@@ -322,6 +323,7 @@ void PhysicsWorld::Impl::fitCarrierBounds(RigidBody::Body& b) {
     b.links.clear();
     b.partsEpoch = 0;  // every part placed again, from links made afresh
     b.ballsKnown = false;
+    b.partsBoxKnown = false;
     std::vector<Transform*> way;
     for (Collider::Body* part : b.children) {
         way.clear();
@@ -363,6 +365,7 @@ void PhysicsWorld::Impl::detach(Collider::Body& b) {
         // Bullet fills the gap with the last child; the list follows it.
         int i = b.childIndex;
         owner->compound.removeChildShapeByIndex(i);
+        owner->partsBoxKnown = false;
         owner->children[i] = owner->children.back();
         owner->children.pop_back();
         if (i < static_cast<int>(owner->children.size())) owner->children[i]->childIndex = i;

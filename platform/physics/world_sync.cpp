@@ -131,6 +131,7 @@ void PhysicsWorld::Impl::updateAttached(Collider::Body& b, bool reshaped) {
     }
     // Bounds and mass once for all the parts that moved (see flushBodyShapes).
     owner.compound.updateChildTransform(b.childIndex, placement(b.pose, b.center), false);
+    owner.partsBoxKnown = false;
     owner.shapeMoved = true;
     bodyShapesMoved = true;
 }
@@ -341,7 +342,31 @@ void PhysicsWorld::Impl::placeCarried(RigidBody::Body& b) {
         due = true;  // in the index's group for its new layers
     }
     if (placed) b.movedAt = moveStamp();
+    if (placed || !b.partsBoxKnown) b.boxParts();
     if (due) markCarrierDue(b);
+}
+
+void RigidBody::Body::boxParts() {
+    partsBoxKnown = false;
+    if (children.empty()) return;
+    btVector3 lo, hi;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const btScalar reach = children[i]->reach;
+        if (!(reach >= 0)) return;
+        const btVector3& at = compound.getChildTransform(static_cast<int>(i)).getOrigin();
+        const btVector3 round(reach, reach, reach);
+        if (i == 0) {
+            lo = at - round;
+            hi = at + round;
+        }
+        lo.setMin(at - round);
+        hi.setMax(at + round);
+    }
+    // Room for the rounding of the parts' own boxes, worked out another way.
+    constexpr btScalar kRoom = 0.01f;
+    partsCentre = (lo + hi) * btScalar(0.5);
+    partsHalf = (hi - lo) * btScalar(0.5) + btVector3(kRoom, kRoom, kRoom);
+    partsBoxKnown = true;
 }
 
 // The balls' centres are worked out as the placement and the exact ray test work out a placed

@@ -207,6 +207,50 @@ TEST_F(Carriers, APartMovedFarIsMetByTheNextQuery) {
     }
 }
 
+// A capsule or a ball meets an arm where its joints put it now, and no longer where it hung
+// when the carrier's parts were last placed: the box round the parts, which spares a query
+// the parts of a carrier it passes by, is made again whenever they are placed.
+TEST_F(Carriers, ACapsuleOrABallMeetsAnArmWhereItsJointsPutItNow) {
+    struct Query {
+        const char* label;
+        bool (*meets)(const PhysicsWorld& w, Vec3 at, const SceneObject& forearm);
+    };
+    const Query queries[] = {
+        {"overlap",
+         [](const PhysicsWorld& w, Vec3 at, const SceneObject& forearm) {
+             const auto touched = w.overlapSphere(at, 0.05f);
+             return touched.size() == 1 && &touched[0]->object() == &forearm;
+         }},
+        {"sphere cast",
+         [](const PhysicsWorld& w, Vec3 at, const SceneObject& forearm) {
+             RaycastHit hit;
+             return w.sphereCast(at + Vec3{0, 0, -1}, 0.05f, {0, 0, 1}, hit, 2) &&
+                    hit.object == &forearm;
+         }},
+        {"capsule move",
+         [](const PhysicsWorld& w, Vec3 at, const SceneObject&) {
+             const Vec3 end =
+                 w.moveCapsule(at + Vec3{0, 0, -1}, 0.05f, 0.1f, {0, 0, 2}, kAllLayers, nullptr);
+             return end.z < at.z - 0.1f;  // stopped at the forearm's face
+         }},
+    };
+    for (const Query& q : queries) {
+        SCOPED_TRACE(q.label);
+        Figure f = figure({0, 0, 0});
+        frames(3);
+        const PhysicsWorld& w = world();
+        const Vec3 hanging = f.forearm->transform().position();
+        EXPECT_TRUE(q.meets(w, hanging, *f.forearm));
+        f.shoulder->transform().setLocalRotation(Quat::euler(0, 0, 90));  // out to the side
+        const Vec3 out = f.forearm->transform().position();
+        ASSERT_GT(distance(out, hanging), 0.5f);
+        EXPECT_TRUE(q.meets(w, out, *f.forearm));
+        EXPECT_FALSE(q.meets(w, hanging, *f.forearm));
+        engine.destroy(*f.root);
+        frames(1);
+    }
+}
+
 // A ball dropped onto an arm that turned out since anything last looked lands on it: the
 // step places the parts before their contacts.
 TEST_F(Carriers, ABallLandsOnAnArmThatTurnedUnseen) {
