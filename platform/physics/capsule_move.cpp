@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/physics/capsule_tests.h"
@@ -64,6 +65,41 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
     Vec3 push;
 };
 
+// The broadphase's leaves about one capsule move, gathered once for all its sweeps (a move
+// sweeps two to five times, in a few centimetres of the world). A sweep within the box they
+// were gathered for tests them as the broadphase's own ray walk tests its leaves, in the
+// order that walk meets them, so it meets the same objects in the same order.
+class NearLeaves {
+public:
+    bool covers(const btVector3& lo, const btVector3& hi) const {
+        return known_ && lo_.x() <= lo.x() && lo_.y() <= lo.y() && lo_.z() <= lo.z() &&
+               hi.x() <= hi_.x() && hi.y() <= hi_.y() && hi.z() <= hi_.z();
+    }
+    void gather(btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi) {
+        struct Collect final : btDbvt::ICollide {
+            explicit Collect(std::vector<const btDbvtNode*>& l) : leaves(l) {}
+            void Process(const btDbvtNode* leaf) override { leaves.push_back(leaf); }
+            std::vector<const btDbvtNode*>& leaves;
+        } collect(leaves_);
+        leaves_.clear();
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        // The ray walk's order: the moving set, then the fixed one, each depth first with the
+        // second child first; collideTV walks the same way.
+        for (btDbvt& set : broadphase.m_sets)
+            set.collideTV(set.m_root, box, collect);
+        lo_ = lo;
+        hi_ = hi;
+        known_ = true;
+    }
+    const std::vector<const btDbvtNode*>& leaves() const { return leaves_; }
+
+private:
+    // Kept from move to move: a move costs no allocation. No move starts inside another.
+    static inline thread_local std::vector<const btDbvtNode*> leaves_;
+    btVector3 lo_, hi_;
+    bool known_ = false;
+};
+
 // The static world a capsule's sweep or overlap meets, walked like Bullet's own queries walk
 // it: upright boxes are tested exactly, any other shape by Bullet.
 class LevelQueries {
@@ -71,7 +107,9 @@ public:
     LevelQueries(PhysicsWorld::Impl& world, const btCapsuleShape& shape)
         : world_(world), shape_(shape) {}
 
-    void sweep(const btTransform& from, const btTransform& to, NearestSweep& found) const {
+    // `near` holds the leaves about the sweep, or is gathered again about it with `room`.
+    void sweep(const btTransform& from, const btTransform& to, NearestSweep& found,
+               NearLeaves& near, btScalar room) const {
         struct Walk final : btBroadphaseRayCallback {
             Walk(const LevelQueries& q, const btTransform& a, const btTransform& b, NearestSweep& f)
                 : queries(q), from(a), to(b), found(f) {
@@ -90,7 +128,25 @@ public:
         } walk(*this, from, to, found);
         btVector3 lo, hi;
         shape_.getAabb(btTransform::getIdentity(), lo, hi);
-        world_.broadphase.rayTest(from.getOrigin(), to.getOrigin(), walk, lo, hi);
+        const btVector3& a = from.getOrigin();
+        const btVector3& b = to.getOrigin();
+        btVector3 sweptLo = a, sweptHi = a;
+        sweptLo.setMin(b);
+        sweptHi.setMax(b);
+        sweptLo += lo;
+        sweptHi += hi;
+        if (!near.covers(sweptLo, sweptHi)) {
+            const btVector3 grow(room, room, room);
+            near.gather(world_.broadphase, sweptLo - grow, sweptHi + grow);
+        }
+        // The test the broadphase's ray walk makes of each box, the shape's bounds added.
+        for (const btDbvtNode* leaf : near.leaves()) {
+            const btVector3 bounds[2] = {leaf->volume.Mins() - hi, leaf->volume.Maxs() - lo};
+            btScalar tmin = 1, lambdaMin = 0;
+            if (btRayAabb2(a, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, lambdaMin,
+                           walk.m_lambda_max))
+                walk.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+        }
     }
 
     void touch(btCollisionObject& probe, DeepestContact& deepest) const {
@@ -181,6 +237,8 @@ public:
     };
 
     Outcome move(Vec3 start, Vec3 motion) {
+        // As far as the move's sweeps go from its first: the walk, a step up and the fall.
+        room_ = motion.length() + kStepOffset + kGroundSnap + 4 * kSkin + 0.05f;
         const Vec3 pos = depenetrate(start);
         const Vec3 level{motion.x, 0, motion.z};
         bool wall = false;
@@ -201,7 +259,7 @@ private:
         NearestSweep found(a, b, filter_, true);
         const btTransform start(btQuaternion::getIdentity(), a),
             end(btQuaternion::getIdentity(), b);
-        LevelQueries(world_, shape_).sweep(start, end, found);
+        LevelQueries(world_, shape_).sweep(start, end, found, near_, room_);
         world_.sweepCarriers(shape_, start, end, found, filter_);
         if (!found.hasHit()) return {};
         return {true, found.m_closestHitFraction * length,
@@ -316,6 +374,9 @@ private:
     btCapsuleShape shape_;
     QueryFilter filter_;
     float halfHeight_;
+    // The static world's leaves about the move, for its sweeps.
+    mutable NearLeaves near_;
+    btScalar room_ = 0;
 };
 
 }  // namespace
