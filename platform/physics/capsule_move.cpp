@@ -65,9 +65,9 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
     Vec3 push;
 };
 
-// The broadphase's leaves about one capsule move, gathered once for all its sweeps (a move
-// sweeps two to five times, in a few centimetres of the world). A sweep within the box they
-// were gathered for tests them as the broadphase's own ray walk tests its leaves, in the
+// The broadphase's leaves about one capsule move, gathered once for all its overlap tests and
+// sweeps (a move makes two to five, in a few centimetres of the world). A test within the box
+// they were gathered for tests them as the broadphase's own walk tests its leaves, in the
 // order that walk meets them, so it meets the same objects in the same order.
 class NearLeaves {
 public:
@@ -149,23 +149,23 @@ public:
         }
     }
 
-    void touch(btCollisionObject& probe, DeepestContact& deepest) const {
-        struct Walk final : btBroadphaseAabbCallback {
-            Walk(const LevelQueries& q, btCollisionObject& p, DeepestContact& d)
-                : queries(q), probe(p), deepest(d) {}
-            bool process(const btBroadphaseProxy* proxy) override {
-                if (deepest.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
-                    queries.touchOne(*static_cast<btCollisionObject*>(proxy->m_clientObject), probe,
-                                     deepest);
-                return true;
-            }
-            const LevelQueries& queries;
-            btCollisionObject& probe;
-            DeepestContact& deepest;
-        } walk(*this, probe, deepest);
+    // `near` as for a sweep. The leaves whose boxes meet the capsule's, in the broadphase's
+    // own order.
+    void touch(btCollisionObject& probe, DeepestContact& deepest, NearLeaves& near,
+               btScalar room) const {
         btVector3 lo, hi;
         shape_.getAabb(probe.getWorldTransform(), lo, hi);
-        world_.broadphase.aabbTest(lo, hi, walk);
+        if (!near.covers(lo, hi)) {
+            const btVector3 grow(room, room, room);
+            near.gather(world_.broadphase, lo - grow, hi + grow);
+        }
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (const btDbvtNode* leaf : near.leaves()) {
+            if (!Intersect(leaf->volume, box)) continue;
+            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+            if (deepest.needsCollision(proxy))
+                touchOne(*static_cast<btCollisionObject*>(proxy->m_clientObject), probe, deepest);
+        }
     }
 
 private:
@@ -237,7 +237,7 @@ public:
     };
 
     Outcome move(Vec3 start, Vec3 motion) {
-        // As far as the move's sweeps go from its first: the walk, a step up and the fall.
+        // As far as the move's tests go from its first: the walk, a step up and the fall.
         room_ = motion.length() + kStepOffset + kGroundSnap + 4 * kSkin + 0.05f;
         const Vec3 pos = depenetrate(start);
         const Vec3 level{motion.x, 0, motion.z};
@@ -362,7 +362,7 @@ private:
         for (int i = 0; i < kDepenetrationIterations; ++i) {
             probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
             DeepestContact deepest(probe, filter_);
-            LevelQueries(world_, shape_).touch(probe, deepest);
+            LevelQueries(world_, shape_).touch(probe, deepest, near_, room_);
             world_.contactCarriers(probe, deepest, filter_);
             if (deepest.push == Vec3::zero()) break;
             pos += deepest.push * (deepest.depthFound + kSkin);
