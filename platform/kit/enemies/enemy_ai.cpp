@@ -522,10 +522,9 @@ Vec3 EnemyAI::separation() const {
     };
     Near nearest[kCrowdingNeighbours];
     int count = 0;
-    crowd.forNeighbours(me, keep, [&](EnemyAI& other, Vec3 at) {
-        if (&other == this) return;
-        const float d2 = flat(me - at).sqrLength();
+    crowd.forNeighbours(me, keep, [&](EnemyAI& other, Vec3 at, float d2) {
         if (count == kCrowdingNeighbours && d2 >= nearest[count - 1].d2) return;
+        if (&other == this) return;
         int i = count < kCrowdingNeighbours ? count++ : count - 1;
         for (; i > 0 && nearest[i - 1].d2 > d2; --i)
             nearest[i] = nearest[i - 1];

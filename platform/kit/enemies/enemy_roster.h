@@ -45,8 +45,9 @@ public:
     bool takeSightCheck();
     // A gunshot or a blast: every enemy within `radius` comes to have a look.
     void noise(Vec3 at, float radius);
-    // Calls f(EnemyAI&) or f(EnemyAI&, Vec3 feet) for every enemy whose feet were within
-    // `radius` of `at` at the start of the frame (height left out), with those feet.
+    // Calls f(EnemyAI&), f(EnemyAI&, Vec3 feet) or f(EnemyAI&, Vec3 feet, float d2) for every
+    // enemy whose feet were within `radius` of `at` at the start of the frame (height left
+    // out), with those feet and their squared distance on the ground.
     template <class F>
     void forNeighbours(Vec3 at, float radius, F&& f);
     // Calls f(EnemyAI&) for every enemy whose feet were within `reach` of the segment from a to
@@ -161,8 +162,11 @@ void EnemyRoster::forNeighbours(Vec3 at, float radius, F&& f) {
     auto visit = [&](std::uint32_t i, std::uint32_t end) {
         for (; i != end; ++i) {
             const float dx = entryGround_[i].x - at.x, dz = entryGround_[i].z - at.z;
-            if (dx * dx + dz * dz > r2) continue;
-            if constexpr (std::is_invocable_v<F&, EnemyAI&, Vec3>) {
+            const float d2 = dx * dx + dz * dz;
+            if (d2 > r2) continue;
+            if constexpr (std::is_invocable_v<F&, EnemyAI&, Vec3, float>) {
+                f(*entryAI_[i], entryFeet_[i], d2);
+            } else if constexpr (std::is_invocable_v<F&, EnemyAI&, Vec3>) {
                 f(*entryAI_[i], entryFeet_[i]);
             } else {
                 f(*entryAI_[i]);
