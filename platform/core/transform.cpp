@@ -10,26 +10,31 @@
 namespace sl {
 
 Vec3 Transform::position() const {
+    settle();
     if (!parent_) return localPosition_;
     return parent_->transformPoint(localPosition_);
 }
 
 Quat Transform::rotation() const {
+    settle();
     if (!parent_) return localRotation_;
     return (parent_->rotation() * localRotation_).normalized();
 }
 
 Vec3 Transform::lossyScale() const {
+    settle();
     if (!parent_) return localScale_;
     return scale(parent_->lossyScale(), localScale_);
 }
 
 void Transform::setPosition(Vec3 world) {
+    settle();
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
     touch(Touch::Shift);
 }
 
 void Transform::setRotation(Quat world) {
+    settle();
     localRotation_ =
         parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
     touch(Touch::Turn);
@@ -43,6 +48,7 @@ Transform::~Transform() {
 
 void Transform::setLocalWatcher(LocalWatcher* watcher, std::uint32_t tag, bool turnsToo,
                                 float room) {
+    if (watcher && turnsToo) releaseSource();
     localWatcher_ = watcher;
     localWatched_ = watcher != nullptr;
     localTag_ = tag;
@@ -127,6 +133,7 @@ Transform* Transform::find(std::string_view path) const {
 
 // Every re-parenting passes here before the new parent is set: the stamp covers both.
 void Transform::detachFromParent() {
+    settle();
     if (parent_) {
         addWatchedAbove(-static_cast<std::int64_t>(watchedBelow_));
         std::erase(parent_->children_, this);
@@ -142,6 +149,7 @@ void Transform::attachTo(Transform& parent) {
 }
 
 void Transform::setWatcher(TransformWatcher* watcher) {
+    if (watcher) releaseSource();
     if ((watcher_ != nullptr) != (watcher != nullptr)) {
         const std::int64_t delta = watcher ? 1 : -1;
         watchedBelow_ = static_cast<std::uint32_t>(watchedBelow_ + delta);
@@ -154,8 +162,26 @@ void Transform::setWatcher(TransformWatcher* watcher) {
 
 void Transform::addWatchedAbove(std::int64_t delta) {
     if (delta == 0) return;
-    for (Transform* t = parent_; t; t = t->parent_)
+    for (Transform* t = parent_; t; t = t->parent_) {
         t->watchedBelow_ = static_cast<std::uint32_t>(t->watchedBelow_ + delta);
+        if (delta > 0) t->releaseSource();  // its turns are heard below it now
+    }
+}
+
+void Transform::setPoseSource(PoseSource* source) {
+    if (source == source_) return;
+    settle();
+    source_ = source;
+    sourced_ = source != nullptr;
+}
+
+void Transform::releaseSource() {
+    if (!sourced_) return;
+    PoseSource* source = source_;
+    source->settlePose();
+    source_ = nullptr;
+    sourced_ = false;
+    source->poseReleased(*this);
 }
 
 void Transform::reportChange() {

@@ -42,6 +42,20 @@ protected:
     ~LocalWatcher() = default;
 };
 
+// Keeps the local rotations of some transforms and writes them when one of them is read or
+// set (Transform::setPoseSource): a crowd's figures pose their joints every frame, and most
+// are read only now and then (a query that reaches the body, the renderer).
+class PoseSource {
+public:
+    // Writes what it holds back (Transform::settleTurn), and holds nothing after.
+    virtual void settlePose() = 0;
+    // `t` has a watcher that hears of its turns now: it writes it at once from now on.
+    virtual void poseReleased(Transform& t) = 0;
+
+protected:
+    ~PoseSource() = default;
+};
+
 // Position, rotation and scale of a scene object relative to its parent, and its ordered
 // children. World values are derived from the parent chain on every read.
 class Transform {
@@ -53,23 +67,36 @@ public:
 
     SceneObject& object() const { return owner_; }
 
-    Vec3 localPosition() const { return localPosition_; }
-    Quat localRotation() const { return localRotation_; }
-    Vec3 localScale() const { return localScale_; }
+    Vec3 localPosition() const {
+        settle();
+        return localPosition_;
+    }
+    Quat localRotation() const {
+        settle();
+        return localRotation_;
+    }
+    Vec3 localScale() const {
+        settle();
+        return localScale_;
+    }
     void setLocalPosition(Vec3 p) {
+        settle();
         localPosition_ = p;
         touch(Touch::Shift);
     }
     void setLocalRotation(Quat q) {
+        settle();
         localRotation_ = q.normalized();
         touch(Touch::Turn);
     }
     void setLocalScale(Vec3 s) {
+        settle();
         localScale_ = s;
         touch(Touch::Reshape);
     }
-    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    Vec3 localEulerAngles() const { return localRotation().eulerAngles(); }
     void setLocalEulerAngles(Vec3 degrees) {
+        settle();
         localRotation_ = Quat::euler(degrees);
         touch(Touch::Turn);
     }
@@ -91,10 +118,12 @@ public:
     Vec3 up() const { return rotation() * Vec3::up(); }
 
     // Rotates about the object's own axes by Euler angles in degrees.
-    void rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * Quat::euler(eulerDegrees)); }
+    void rotate(Vec3 eulerDegrees) {
+        setLocalRotation(localRotation() * Quat::euler(eulerDegrees));
+    }
     // Rotates about one of the object's own axes.
     void rotate(Vec3 localAxis, float degrees) {
-        setLocalRotation(localRotation_ * Quat::angleAxis(degrees, localAxis));
+        setLocalRotation(localRotation() * Quat::angleAxis(degrees, localAxis));
     }
     // Rotates about an axis in world space.
     void rotateWorld(Vec3 worldAxis, float degrees) {
@@ -127,9 +156,27 @@ public:
     // Change tracking for caches of world values: every set of a local value and every change
     // of parent stamps the transform with a new pose epoch. A world value read at epoch E is
     // still right while no transform up the parent chain has a version above E.
-    std::uint64_t version() const { return version_; }
+    std::uint64_t version() const {
+        settle();
+        return version_;
+    }
     // The newest stamp handed out, to any transform.
     static std::uint64_t poseEpoch() { return epoch_; }
+    // A new stamp, for a change a pose source holds back: it is the change's, whenever the
+    // source writes it.
+    static std::uint64_t takeStamp() { return ++epoch_; }
+
+    // One pose source a transform (nullptr: none); the source must stop before it goes. Taken
+    // only while a turn of the transform tells nobody (!turnsAreHeard()): a watcher that
+    // would hear of its turns makes it release the transform first.
+    void setPoseSource(PoseSource* source);
+    bool turnsAreHeard() const { return watchedBelow_ != 0 || (localWatched_ && localTurnsToo_); }
+    // The source's write of a rotation it held back, with the stamp it took for it. Tells no
+    // watcher: none hears of this transform's turns while it has a source.
+    void settleTurn(Quat q, std::uint64_t stamp) {
+        localRotation_ = q.normalized();
+        version_ = stamp;
+    }
 
     // One watcher a transform (nullptr: none). It is told once of a change to this transform
     // or an ancestor (a re-parenting counts), then not again until rearm(); it must stop
@@ -151,6 +198,12 @@ private:
     void detachFromParent();
     void attachTo(Transform& parent);
     enum class Touch { Shift, Turn, Reshape };
+    // What the source holds is written before the transform is read or set.
+    void settle() const {
+        if (sourced_) [[unlikely]]
+            source_->settlePose();
+    }
+    void releaseSource();
     void touch(Touch what) {
         version_ = ++epoch_;
         if (localWatched_) tellLocalWatcher(what);
@@ -177,10 +230,11 @@ private:
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
     std::uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, this one included
-    bool reported_ = false;
-    bool localTurnsToo_ = false;
-    bool localWatched_ = false;  // localWatcher_ is set
-    bool watched_ = false;       // watcher_ is set
+    bool reported_ : 1 = false;
+    bool localTurnsToo_ : 1 = false;
+    bool localWatched_ : 1 = false;  // localWatcher_ is set
+    bool watched_ : 1 = false;       // watcher_ is set
+    bool sourced_ : 1 = false;       // source_ is set
     Transform* parent_ = nullptr;
     std::uint64_t version_ = 0;
 
@@ -191,6 +245,7 @@ private:
     std::uint32_t localTag_ = 0;
     Vec3 localRoomCentre_{};
     float localRoom2_ = 0;
+    PoseSource* source_ = nullptr;
     static inline std::uint64_t epoch_ = 0;  // the game's objects live on one thread
 };
 

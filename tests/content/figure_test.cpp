@@ -485,6 +485,65 @@ TEST(FigureParts, OutsideTheFiguresTreeAreFollowedToo) {
     EXPECT_EQ(f.engine.errorCount(), errors);
 }
 
+// Hears of every turn of the joints it is given: with it, a figure writes their turns at once
+// instead of holding them until they are read.
+struct TurnEars final : LocalWatcher {
+    void localChanged(Transform&, std::uint32_t, LocalChange) override {}
+};
+
+// A figure holds the turns of the head, the arms and the knees until one of them is read. Two
+// figures walk and shoot side by side, one made to write every turn at once: whenever the
+// other's joints are read, every fourth frame or so, they are where the first one's are, to
+// the bit. Destroyed while it holds turns, the figure writes them and lets its joints go; a
+// joint destroyed while it is held is written no more (the address checks catch a touch).
+TEST(FigureParts, HeldTurnsAreWhereTheyWouldHaveBeenWritten) {
+    for (const EnemyKind kind : {EnemyKind::Rifleman, EnemyKind::Walker}) {
+        SCOPED_TRACE(enemyName(kind));
+        Figure held(kind), eager(kind);
+        TurnEars ears;
+        for (SceneObject* j : eager.joints())
+            j->transform().setLocalWatcher(&ears, 0, true);
+        auto same = [&](const char* when) {
+            const auto a = held.joints(), b = eager.joints();
+            for (int j = 0; j < FigureAnimator::kJointCount; ++j) {
+                EXPECT_EQ(a[j]->transform().localRotation(), b[j]->transform().localRotation())
+                    << when << ", joint " << j;
+            }
+            EXPECT_EQ(held.part("Hip L/Knee L").transform().transformPoint({0, -0.4f, 0}),
+                      eager.part("Hip L/Knee L").transform().transformPoint({0, -0.4f, 0}))
+                << when;
+        };
+        for (Figure* f : {&held, &eager})
+            f->setState(EnemyAI::kAnimWalk);
+        for (int i = 0; i < 60; ++i) {
+            held.walk(1);
+            eager.walk(1);
+            if (i % 4 == 3) same("walking");
+        }
+        for (Figure* f : {&held, &eager})
+            f->setState(EnemyAI::kAnimAttack);
+        held.walk(7);
+        eager.walk(7);
+        same("aiming");
+        // A held joint destroyed, then the figure itself with turns still held.
+        const std::size_t errors = held.engine.errorCount();
+        held.engine.destroy(*held.figure->joints.elbow[FigureAnimator::kLeft].get());
+        held.walk(5);
+        eager.walk(5);
+        const auto joints = held.joints();
+        held.engine.destroy(*held.figure);  // gone at the frame's end, after its tick
+        held.walk(1);
+        eager.walk(1);
+        for (int j : {FigureAnimator::kHead, FigureAnimator::kShoulderR, FigureAnimator::kKneeL}) {
+            EXPECT_EQ(joints[j]->transform().localRotation(),
+                      eager.joints()[j]->transform().localRotation())
+                << "written when the figure went, joint " << j;
+        }
+        held.walk(3);
+        EXPECT_EQ(held.engine.errorCount(), errors);
+    }
+}
+
 class DeathTest : public ::testing::TestWithParam<EnemyKind> {};
 
 // Killed, the body falls and comes to rest lying on the floor: every hit zone low, none

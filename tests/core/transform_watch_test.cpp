@@ -208,5 +208,148 @@ TEST(TransformLocalWatch, HearsOfTheTransformsOwnChangesOnly) {
     }
 }
 
+// Holds one turn of one transform, as a figure holds its joints' turns, and counts what it
+// is asked to do.
+struct HeldTurn final : PoseSource {
+    void settlePose() override {
+        if (!held) return;
+        held = false;
+        ++settled;
+        of->settleTurn(turn, stamp);
+    }
+    void poseReleased(Transform&) override { ++released; }
+    void hold(Quat q) {
+        turn = q;
+        stamp = Transform::takeStamp();
+        held = true;
+    }
+    Transform* of = nullptr;
+    Quat turn;
+    std::uint64_t stamp = 0;
+    bool held = false;
+    int settled = 0, released = 0;
+};
+
+// Rig > Arm > Hand, nothing watched, the arm's turns held by a source; Other beside the rig.
+struct HeldRig {
+    HeldRig() {
+        rig = &engine.createObject("Rig");
+        arm = &engine.createObject("Arm", rig);
+        hand = &engine.createObject("Hand", arm);
+        other = &engine.createObject("Other");
+        hand->transform().setLocalPosition({0, -0.3f, 0});
+        source.of = &arm->transform();
+        arm->transform().setPoseSource(&source);
+        source.hold(Quat::euler(40, 0, 10));
+    }
+    Engine engine;
+    HeldTurn source;
+    SceneObject* rig;
+    SceneObject* arm;
+    SceneObject* hand;
+    SceneObject* other;
+};
+
+// Whatever reads the arm, or what its turn carries, or sets it, finds the held turn written
+// first, stamped when it was held; a set comes after it.
+TEST(TransformPoseSource, AHeldTurnIsWrittenBeforeTheTransformIsReadOrSet) {
+    struct Access {
+        const char* label;
+        void (*touch)(HeldRig& r);
+        bool sets;
+    };
+    const Access accesses[] = {
+        {"its local rotation", [](HeldRig& r) { (void)r.arm->transform().localRotation(); }, false},
+        {"its local position", [](HeldRig& r) { (void)r.arm->transform().localPosition(); }, false},
+        {"its rotation", [](HeldRig& r) { (void)r.arm->transform().forward(); }, false},
+        {"its version", [](HeldRig& r) { (void)r.arm->transform().version(); }, false},
+        {"the hand's place", [](HeldRig& r) { (void)r.hand->transform().position(); }, false},
+        {"a move of it",
+         [](HeldRig& r) {
+             r.arm->transform().setLocalPosition({1, 0, 0});
+         },
+         true},
+        {"a turn by another",
+         [](HeldRig& r) {
+             r.arm->transform().rotate({0, 1, 0}, 30);
+         },
+         true},
+        {"a new parent",
+         [](HeldRig& r) { r.arm->transform().setParent(&r.other->transform(), false); }, true},
+    };
+    for (const Access& a : accesses) {
+        SCOPED_TRACE(a.label);
+        HeldRig r;
+        const Quat held = r.source.turn.normalized();
+        const std::uint64_t stamp = r.source.stamp;
+        EXPECT_EQ(r.source.settled, 0) << "written before anything asked";
+        a.touch(r);
+        EXPECT_EQ(r.source.settled, 1);
+        if (a.sets) {
+            EXPECT_GT(r.arm->transform().version(), stamp);
+        } else {
+            EXPECT_EQ(r.arm->transform().localRotation(), held);
+            EXPECT_EQ(r.arm->transform().version(), stamp);
+        }
+    }
+    // "A turn by another" turned the held turn further, not what was there before.
+    HeldRig r;
+    r.arm->transform().rotate({0, 1, 0}, 30);
+    const Quat expected =
+        (r.source.turn.normalized() * Quat::angleAxis(30, {0, 1, 0})).normalized();
+    EXPECT_EQ(r.arm->transform().localRotation(), expected);
+}
+
+// A watcher that would hear of the arm's turns takes the arm from its source, which writes
+// what it holds first: from then on every turn is the arm's own and told as it happens.
+TEST(TransformPoseSource, AWatcherThatHearsItsTurnsTakesItFromItsSource) {
+    struct Watch {
+        const char* label;
+        void (*watch)(HeldRig& r, LocalNotes& local, Notes& notes);
+        bool takes;
+    };
+    const Watch watches[] = {
+        {"a local watcher of its turns",
+         [](HeldRig& r, LocalNotes& local, Notes&) {
+             r.arm->transform().setLocalWatcher(&local, 1, true);
+         },
+         true},
+        {"a local watcher of its moves only",
+         [](HeldRig& r, LocalNotes& local, Notes&) {
+             r.arm->transform().setLocalWatcher(&local, 1, false, 0.05f);
+         },
+         false},
+        {"a watcher of it",
+         [](HeldRig& r, LocalNotes&, Notes& notes) { r.arm->transform().setWatcher(&notes); },
+         true},
+        {"a watcher of its hand",
+         [](HeldRig& r, LocalNotes&, Notes& notes) { r.hand->transform().setWatcher(&notes); },
+         true},
+        {"a watcher of the rig above it",
+         [](HeldRig& r, LocalNotes&, Notes& notes) { r.rig->transform().setWatcher(&notes); },
+         false},
+    };
+    for (const Watch& w : watches) {
+        SCOPED_TRACE(w.label);
+        HeldRig r;
+        LocalNotes local;
+        Notes notes;
+        w.watch(r, local, notes);
+        EXPECT_EQ(r.source.released, w.takes ? 1 : 0);
+        EXPECT_EQ(r.source.settled, w.takes ? 1 : 0);
+        if (w.takes) {
+            // No longer held: the source is not asked again, and the watcher hears the turn.
+            r.source.hold(Quat::euler(0, 20, 0));
+            r.arm->transform().setLocalRotation(Quat::euler(0, 50, 0));
+            EXPECT_EQ(r.source.settled, 1);
+            EXPECT_TRUE(!local.told.empty() || !notes.told.empty());
+        }
+        r.arm->transform().setLocalWatcher(nullptr, 0, false);
+        for (SceneObject* o : {r.rig, r.arm, r.hand})
+            o->transform().setWatcher(nullptr);
+        r.arm->transform().setPoseSource(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace sl

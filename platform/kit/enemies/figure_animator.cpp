@@ -67,6 +67,13 @@ const float kPitchChord2 = [] {
 const std::array<FigureAnimator::HalfTurn, 4> kDeadLegs = {halfTurn(-25.0f), halfTurn(-35.0f),
                                                            halfTurn(40.0f), halfTurn(55.0f)};
 
+// The joints whose turns it may hold: the spine and the hips are written every frame the
+// pelvis rides up or down, so their lines are touched anyway.
+constexpr unsigned kHoldable = (1u << FigureAnimator::kHead) | (1u << FigureAnimator::kShoulderL) |
+                               (1u << FigureAnimator::kShoulderR) |
+                               (1u << FigureAnimator::kElbowL) | (1u << FigureAnimator::kElbowR) |
+                               (1u << FigureAnimator::kKneeL) | (1u << FigureAnimator::kKneeR);
+
 // A breath every 3.5 s (radians a second).
 constexpr float kBreathRate = 2 * kPi / 3.5f;
 
@@ -108,9 +115,14 @@ void FigureAnimator::writeJoint(Joint j, Angles to) {
     }
     SceneObject* o = parts_.joints[j];
     if (!o) return;
-    o->transform().setLocalRotation(jointRotation(to.pitch, to.yaw, to.roll));
     was = to;
     posed_ |= bit;
+    if (sourced_ & bit) {
+        held_ = static_cast<std::uint16_t>(held_ | bit);
+        heldNow_ = true;
+        return;
+    }
+    o->transform().setLocalRotation(turnOf(j));
 }
 
 // A joint that only pitches (a leg's), kept within kAngleTolerance by the chord between its
@@ -122,9 +134,84 @@ void FigureAnimator::writePitch(Joint j, HalfTurn turn) {
     if ((posed_ & bit) && ds * ds + dc * dc <= kPitchChord2) return;
     SceneObject* o = parts_.joints[j];
     if (!o) return;
-    o->transform().setLocalRotation({turn.s, 0, 0, turn.c});
     was = turn;
     posed_ |= bit;
+    if (sourced_ & bit) {
+        held_ = static_cast<std::uint16_t>(held_ | bit);
+        heldNow_ = true;
+        return;
+    }
+    o->transform().setLocalRotation(turnOf(j));
+}
+
+Quat FigureAnimator::turnOf(Joint j) const {
+    if (j >= kHipL) {
+        const HalfTurn& t = writtenPitch_[static_cast<std::size_t>(j - kHipL)];
+        return {t.s, 0, 0, t.c};
+    }
+    const Angles& a = written_[j];
+    return jointRotation(a.pitch, a.yaw, a.roll);
+}
+
+void FigureAnimator::writeHeld(bool throughHandles) {
+    const unsigned held = held_;
+    held_ = 0;
+    for (int j = 0; j < kJointCount; ++j) {
+        if (!(held & (1u << j))) continue;
+        SceneObject* o = throughHandles ? sourcedObjects_[static_cast<std::size_t>(j)].get()
+                                        : parts_.joints[static_cast<std::size_t>(j)];
+        if (o) o->transform().settleTurn(turnOf(static_cast<Joint>(j)), heldStamp_);
+    }
+}
+
+void FigureAnimator::settleHeld() {
+    if (held_) writeHeld(engine().removals() != checkedAt_);
+}
+
+void FigureAnimator::released(Transform& t) {
+    for (std::size_t j = 0; j < kJointCount; ++j) {
+        if (!(sourced_ & (1u << j)) || &parts_.joints[j]->transform() != &t) continue;
+        sourced_ = static_cast<std::uint16_t>(sourced_ & ~(1u << j));
+        sourcedObjects_[j].reset();
+    }
+}
+
+void FigureAnimator::adopt(unsigned changed) {
+    for (std::size_t j = 0; j < kJointCount; ++j) {
+        const unsigned bit = 1u << j;
+        if (!(changed & bit) || !(kHoldable & bit)) continue;
+        if (sourced_ & bit) {
+            if (SceneObject* was = sourcedObjects_[j].get())
+                was->transform().setPoseSource(nullptr);
+            sourced_ = static_cast<std::uint16_t>(sourced_ & ~bit);
+            sourcedObjects_[j].reset();
+        }
+        SceneObject* now = parts_.joints[j];
+        if (!now || now->transform().turnsAreHeard()) continue;
+        now->transform().setPoseSource(&source_);
+        sourced_ = static_cast<std::uint16_t>(sourced_ | bit);
+        sourcedObjects_[j] = now;
+    }
+}
+
+// Letting go of a joint writes what is held first (Transform::setPoseSource).
+void FigureAnimator::release() {
+    for (std::size_t j = 0; j < kJointCount; ++j) {
+        if (SceneObject* o = sourcedObjects_[j].get()) o->transform().setPoseSource(nullptr);
+        sourcedObjects_[j].reset();
+    }
+    sourced_ = 0;
+    held_ = 0;
+}
+
+void FigureAnimator::destroyed() {
+    release();
+}
+
+// Gone without being destroyed (its engine going down): no turn is written then.
+FigureAnimator::~FigureAnimator() {
+    held_ = 0;
+    release();
 }
 
 // The spine and both hips ride at the pelvis height.
@@ -314,18 +401,23 @@ void FigureAnimator::checkParts() {
     // Nothing removed and no handle given another target since the last look: the parts
     // stand, and the handles, a few cache lines of every figure, are not read.
     if (removals == checkedAt_ && watchedRefAssignments == assignedAt_ && parts_.state) return;
+    // What it holds goes to the joints it was held for, before they may change.
+    if (held_) writeHeld(removals != checkedAt_);
     assignedAt_ = watchedRefAssignments;
     const bool recheck = removals != checkedAt_;
     checkedAt_ = removals;
     auto refresh = [recheck](const auto& ref, auto*& part) {
         if (recheck || ref.raw() != part) part = ref.get();
     };
+    unsigned changed = 0;
     auto refreshJoint = [&](const WatchedRef<SceneObject>& ref, int j) {
         SceneObject* was = parts_.joints[static_cast<std::size_t>(j)];
         refresh(ref, parts_.joints[static_cast<std::size_t>(j)]);
         // Another object in the joint's place: pose it whole, pelvis height included.
-        if (parts_.joints[static_cast<std::size_t>(j)] != was)
+        if (parts_.joints[static_cast<std::size_t>(j)] != was) {
             posed_ &= ~((1u << j) | (1u << kJointCount));
+            changed |= 1u << j;
+        }
     };
     refreshJoint(joints.spine, kSpine);
     refreshJoint(joints.head, kHead);
@@ -336,6 +428,7 @@ void FigureAnimator::checkParts() {
         refreshJoint(joints.hip[side], kHipL + s);
         refreshJoint(joints.knee[side], kKneeL + s);
     }
+    adopt(changed);
     refresh(damage, parts_.damage);
     refresh(muzzleFlash, parts_.flash);
     if (recheck || !parts_.state) {
@@ -352,8 +445,9 @@ void FigureAnimator::frameTick() {
     __builtin_prefetch(parts_.damage);
     __builtin_prefetch(parts_.flash);
     checkParts();
-    for (SceneObject* o : parts_.joints) {
-        if (!o) continue;
+    for (std::size_t j = 0; j < kJointCount; ++j) {
+        SceneObject* o = parts_.joints[j];
+        if (!o || (sourced_ & (1u << j))) continue;
         // A write touches the local values and the change stamp, on the transform's first
         // cache line.
         __builtin_prefetch(&o->transform(), 1);
@@ -392,6 +486,7 @@ void FigureAnimator::react(float dt, int state) {
 }
 
 void FigureAnimator::write(const Target& target) {
+    heldNow_ = false;
     if (target.pelvis) writePelvis(target.height);
     for (int s = 0; s < 2; ++s) {
         writePitch(static_cast<Joint>(kHipL + s), target.legs[static_cast<std::size_t>(s)]);
@@ -399,6 +494,8 @@ void FigureAnimator::write(const Target& target) {
     }
     for (int j = 0; j < kHipL; ++j)
         writeJoint(static_cast<Joint>(j), target.upper[static_cast<std::size_t>(j)]);
+    // The turns held this frame changed now, whenever they are written.
+    if (heldNow_) heldStamp_ = Transform::takeStamp();
 }
 
 }  // namespace sl

@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/transform.h"
 
 namespace sl {
 
@@ -29,6 +30,9 @@ class SceneObject;
 // The joints' local rotations (and the pelvis height of the spine and the hips) are its own:
 // it writes one only when the pose moved it further than kAngleTolerance (kHeightTolerance),
 // so a figure at rest or lying dead leaves its transforms, and the colliders on them, alone.
+// It is the pose source of the head, the arms and the knees while nothing hears of their
+// turns: it holds their new turns and writes them when one of them is read, so a figure
+// nobody looks at in a frame (no query reaches it, it is not drawn) touches only its pelvis.
 class FigureAnimator : public Component {
 public:
     enum Side { kLeft, kRight };
@@ -84,9 +88,12 @@ public:
         kJointCount
     };
 
+    ~FigureAnimator() override;
+
 protected:
     void firstFrame() override;
     void frameTick() override;
+    void destroyed() override;
 
 private:
     struct LegPose {
@@ -110,6 +117,16 @@ private:
     // Starts the kick of a shot whose flash just lit and the flinch of a hit.
     void react(float dt, int state);
     void checkParts();
+    // Takes the joints' transforms that may be held as their pose source, and lets go of the
+    // ones that are no longer its joints.
+    void adopt(unsigned changed);
+    void release();
+    // The turns held, to the joints; their objects read through the handles (a removal may
+    // have taken one) or as last checked.
+    void writeHeld(bool throughHandles);
+    void settleHeld();
+    void released(Transform& t);
+    Quat turnOf(Joint j) const;
     void write(const Target& target);
     void writeJoint(Joint j, Angles to);
     void writePitch(Joint j, HalfTurn turn);
@@ -131,8 +148,12 @@ private:
     std::array<HalfTurn, kJointCount - kHipL> writtenPitch_{};  // hips and knees
     float writtenHeight_ = 0;
     unsigned posed_ = 0;  // bit j: joint j has been written; bit kJointCount: the pelvis height
+    std::uint16_t sourced_ = 0;  // bit j: its pose source
+    std::uint16_t held_ = 0;     // bit j: a turn held, not yet written
 
     Vec3 lastRoot_;
+    std::uint64_t heldStamp_ = 0;  // when the turns held changed
+    bool heldNow_ = false;         // a turn was held in this frame's write
     bool hasLast_ = false;
     float speed_ = 0;
     float phase_ = 0;
@@ -145,6 +166,15 @@ private:
     bool flashWasOn_ = false;
 
     Ref<Animator> animator_;
+    std::array<Ref<SceneObject>, kJointCount> sourcedObjects_;  // handles to what it holds
+    // What the joints it holds call when read: kept apart, so that the frame's lines above
+    // follow the base.
+    struct Source final : PoseSource {
+        explicit Source(FigureAnimator& f) : figure(f) {}
+        void settlePose() override { figure.settleHeld(); }
+        void poseReleased(Transform& t) override { figure.released(t); }
+        FigureAnimator& figure;
+    } source_{*this};
 
 public:
     // Read only when one was given another target or something was removed (checkParts), so
