@@ -29,8 +29,9 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vec3 world) {
     settle();
+    const Vec3 was = localPosition_;
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-    touch(Touch::Shift);
+    touch(Touch::Shift, was);
 }
 
 void Transform::setRotation(Quat world) {
@@ -55,6 +56,7 @@ void Transform::setLocalWatcher(LocalWatcher* watcher, std::uint32_t tag, bool t
     localTurnsToo_ = watcher && turnsToo;
     localRoomCentre_ = localPosition_;
     localRoom2_ = room > 0 ? room * room : 0;
+    localSlack_ = room > 0 ? room - kRoomMargin : -1;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

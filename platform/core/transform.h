@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -81,8 +82,9 @@ public:
     }
     void setLocalPosition(Vec3 p) {
         settle();
+        const Vec3 was = localPosition_;
         localPosition_ = p;
-        touch(Touch::Shift);
+        touch(Touch::Shift, was);
     }
     void setLocalRotation(Quat q) {
         settle();
@@ -204,20 +206,35 @@ private:
             source_->settlePose();
     }
     void releaseSource();
-    void touch(Touch what) {
+    // `was`: for a shift, the local position before it.
+    void touch(Touch what, Vec3 was = {}) {
         version_ = ++epoch_;
-        if (localWatched_) tellLocalWatcher(what);
+        if (localWatched_) tellLocalWatcher(what, was);
         if (watchedBelow_ != 0) reportChange();
     }
-    void tellLocalWatcher(Touch what) {
+    void tellLocalWatcher(Touch what, Vec3 was) {
         if (what == Touch::Turn) {
             if (localTurnsToo_) localWatcher_->localChanged(*this, localTag_, LocalChange::Turned);
         } else if (what == Touch::Reshape) {
             localWatcher_->localChanged(*this, localTag_, LocalChange::Reshaped);
-        } else if ((localPosition_ - localRoomCentre_).sqrLength() > localRoom2_) {
+        } else if (leavesRoom(was)) {
             localWatcher_->localChanged(*this, localTag_, LocalChange::Moved);
         }
     }
+    // Whether a shift from `was` left the local watcher's room. Told from this line alone
+    // while the way walked since the last look at the room is shorter than what was left of
+    // it then (a figure's pelvis rides a few millimetres a frame in a room of centimetres);
+    // otherwise by the room itself, as every shift once was.
+    bool leavesRoom(Vec3 was) {
+        localSlack_ -= (localPosition_ - was).length();
+        if (localSlack_ >= 0) return false;
+        const float d2 = (localPosition_ - localRoomCentre_).sqrLength();
+        if (d2 > localRoom2_) return true;  // and the slack stays spent: each move out is told
+        localSlack_ = std::sqrt(localRoom2_) - std::sqrt(d2) - kRoomMargin;
+        return false;
+    }
+    // Kept from the slack, so that a room left by less than the rounding is looked at.
+    static constexpr float kRoomMargin = 1e-3f;
     // Tells the watchers of this transform and of every watched descendant.
     void reportChange();
     // Counts `delta` more (or fewer) watched transforms below each ancestor.
@@ -229,12 +246,14 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
-    std::uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, this one included
-    bool reported_ : 1 = false;
-    bool localTurnsToo_ : 1 = false;
-    bool localWatched_ : 1 = false;  // localWatcher_ is set
-    bool watched_ : 1 = false;       // watcher_ is set
-    bool sourced_ : 1 = false;       // source_ is set
+    // Watched transforms in this subtree, this one included (no scene holds 16 million).
+    std::uint32_t watchedBelow_ : 24 = 0;
+    std::uint32_t reported_ : 1 = false;
+    std::uint32_t localTurnsToo_ : 1 = false;
+    std::uint32_t localWatched_ : 1 = false;  // localWatcher_ is set
+    std::uint32_t watched_ : 1 = false;       // watcher_ is set
+    std::uint32_t sourced_ : 1 = false;       // source_ is set
+    float localSlack_ = -1;  // metres the position may still walk inside the local room
     Transform* parent_ = nullptr;
     std::uint64_t version_ = 0;
 

@@ -157,6 +157,24 @@ TEST(TransformLocalWatch, HearsOfTheTransformsOwnChangesOnly) {
              r.arm->transform().setPosition({0.3f, 0, 0});
          },
          {"Arm moved 7", "Arm moved 7"}},
+        {"small steps that add up past it",
+         false,
+         [](WatchedRig& r) {
+             for (int i = 1; i <= 7; ++i)
+                 r.arm->transform().setLocalPosition({0.01f * static_cast<float>(i), 0, 0});
+         },
+         {"Arm moved 7", "Arm moved 7"}},
+        {"to and fro near its edge, then a step past it",
+         false,
+         [](WatchedRig& r) {
+             for (int i = 0; i < 6; ++i)
+                 r.arm->transform().setLocalPosition({i % 2 ? 0.0f : 0.045f, 0, 0});
+             r.arm->transform().setLocalPosition({0.045f, 0, 0});
+             r.arm->transform().setPosition({0.052f, 0, 0});
+             r.arm->transform().setLocalPosition({0.04f, 0, 0});  // back inside
+             r.arm->transform().setLocalPosition({0.0f, 0.051f, 0});
+         },
+         {"Arm moved 7", "Arm moved 7"}},
         {"a new scale",
          false,
          [](WatchedRig& r) {
