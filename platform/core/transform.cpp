@@ -180,9 +180,7 @@ void Transform::setPoseSource(PoseSource* source) {
 void Transform::releaseSource() {
     if (!sourced_) return;
     PoseSource* source = source_;
-    source->settlePose();
-    source_ = nullptr;
-    sourced_ = false;
+    setPoseSource(nullptr);  // what it holds is written first
     source->poseReleased(*this);
 }
 

@@ -71,11 +71,25 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
 // order that walk meets them, so it meets the same objects in the same order.
 class NearLeaves {
 public:
+    explicit NearLeaves(btDbvtBroadphase& broadphase) : broadphase_(broadphase) {}
+    // How far the gathered box reaches past the first test's.
+    void setRoom(btScalar room) { room_ = room; }
+    // The leaves gathered about a test whose box is lo..hi: gathered again about it, with the
+    // room, when the box gathered for does not hold it.
+    const std::vector<const btDbvtNode*>& about(const btVector3& lo, const btVector3& hi) {
+        if (!covers(lo, hi)) {
+            const btVector3 grow(room_, room_, room_);
+            gather(lo - grow, hi + grow);
+        }
+        return leaves_;
+    }
+
+private:
     bool covers(const btVector3& lo, const btVector3& hi) const {
         return known_ && lo_.x() <= lo.x() && lo_.y() <= lo.y() && lo_.z() <= lo.z() &&
                hi.x() <= hi_.x() && hi.y() <= hi_.y() && hi.z() <= hi_.z();
     }
-    void gather(btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi) {
+    void gather(const btVector3& lo, const btVector3& hi) {
         struct Collect final : btDbvt::ICollide {
             explicit Collect(std::vector<const btDbvtNode*>& l) : leaves(l) {}
             void Process(const btDbvtNode* leaf) override { leaves.push_back(leaf); }
@@ -85,15 +99,14 @@ public:
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
         // The ray walk's order: the moving set, then the fixed one, each depth first with the
         // second child first; collideTV walks the same way.
-        for (btDbvt& set : broadphase.m_sets)
+        for (btDbvt& set : broadphase_.m_sets)
             set.collideTV(set.m_root, box, collect);
         lo_ = lo;
         hi_ = hi;
         known_ = true;
     }
-    const std::vector<const btDbvtNode*>& leaves() const { return leaves_; }
-
-private:
+    btDbvtBroadphase& broadphase_;
+    btScalar room_ = 0;
     // Kept from move to move: a move costs no allocation. No move starts inside another.
     static inline thread_local std::vector<const btDbvtNode*> leaves_;
     btVector3 lo_, hi_;
@@ -107,9 +120,9 @@ public:
     LevelQueries(PhysicsWorld::Impl& world, const btCapsuleShape& shape)
         : world_(world), shape_(shape) {}
 
-    // `near` holds the leaves about the sweep, or is gathered again about it with `room`.
+    // `near`: the leaves about the move the sweep is part of.
     void sweep(const btTransform& from, const btTransform& to, NearestSweep& found,
-               NearLeaves& near, btScalar room) const {
+               NearLeaves& near) const {
         struct Walk final : btBroadphaseRayCallback {
             Walk(const LevelQueries& q, const btTransform& a, const btTransform& b, NearestSweep& f)
                 : queries(q), from(a), to(b), found(f) {
@@ -135,12 +148,8 @@ public:
         sweptHi.setMax(b);
         sweptLo += lo;
         sweptHi += hi;
-        if (!near.covers(sweptLo, sweptHi)) {
-            const btVector3 grow(room, room, room);
-            near.gather(world_.broadphase, sweptLo - grow, sweptHi + grow);
-        }
         // The test the broadphase's ray walk makes of each box, the shape's bounds added.
-        for (const btDbvtNode* leaf : near.leaves()) {
+        for (const btDbvtNode* leaf : near.about(sweptLo, sweptHi)) {
             const btVector3 bounds[2] = {leaf->volume.Mins() - hi, leaf->volume.Maxs() - lo};
             btScalar tmin = 1, lambdaMin = 0;
             if (btRayAabb2(a, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, lambdaMin,
@@ -151,16 +160,11 @@ public:
 
     // `near` as for a sweep. The leaves whose boxes meet the capsule's, in the broadphase's
     // own order.
-    void touch(btCollisionObject& probe, DeepestContact& deepest, NearLeaves& near,
-               btScalar room) const {
+    void touch(btCollisionObject& probe, DeepestContact& deepest, NearLeaves& near) const {
         btVector3 lo, hi;
         shape_.getAabb(probe.getWorldTransform(), lo, hi);
-        if (!near.covers(lo, hi)) {
-            const btVector3 grow(room, room, room);
-            near.gather(world_.broadphase, lo - grow, hi + grow);
-        }
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-        for (const btDbvtNode* leaf : near.leaves()) {
+        for (const btDbvtNode* leaf : near.about(lo, hi)) {
             if (!Intersect(leaf->volume, box)) continue;
             auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
             if (deepest.needsCollision(proxy))
@@ -228,7 +232,8 @@ public:
         : world_(world),
           shape_(radius, std::max(height - 2 * radius, 0.0f)),
           filter_{mask, ignore},
-          halfHeight_(std::max(height * 0.5f, radius)) {}
+          halfHeight_(std::max(height * 0.5f, radius)),
+          near_(world.broadphase) {}
 
     struct Outcome {
         Vec3 position;
@@ -238,7 +243,7 @@ public:
 
     Outcome move(Vec3 start, Vec3 motion) {
         // As far as the move's tests go from its first: the walk, a step up and the fall.
-        room_ = motion.length() + kStepOffset + kGroundSnap + 4 * kSkin + 0.05f;
+        near_.setRoom(motion.length() + kStepOffset + kGroundSnap + 4 * kSkin + 0.05f);
         const Vec3 pos = depenetrate(start);
         const Vec3 level{motion.x, 0, motion.z};
         bool wall = false;
@@ -259,7 +264,7 @@ private:
         NearestSweep found(a, b, filter_, true);
         const btTransform start(btQuaternion::getIdentity(), a),
             end(btQuaternion::getIdentity(), b);
-        LevelQueries(world_, shape_).sweep(start, end, found, near_, room_);
+        LevelQueries(world_, shape_).sweep(start, end, found, near_);
         world_.sweepCarriers(shape_, start, end, found, filter_);
         if (!found.hasHit()) return {};
         return {true, found.m_closestHitFraction * length,
@@ -362,7 +367,7 @@ private:
         for (int i = 0; i < kDepenetrationIterations; ++i) {
             probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
             DeepestContact deepest(probe, filter_);
-            LevelQueries(world_, shape_).touch(probe, deepest, near_, room_);
+            LevelQueries(world_, shape_).touch(probe, deepest, near_);
             world_.contactCarriers(probe, deepest, filter_);
             if (deepest.push == Vec3::zero()) break;
             pos += deepest.push * (deepest.depthFound + kSkin);
@@ -376,7 +381,6 @@ private:
     float halfHeight_;
     // The static world's leaves about the move, for its sweeps.
     mutable NearLeaves near_;
-    btScalar room_ = 0;
 };
 
 }  // namespace

@@ -117,12 +117,7 @@ void FigureAnimator::writeJoint(Joint j, Angles to) {
     if (!o) return;
     was = to;
     posed_ |= bit;
-    if (sourced_ & bit) {
-        held_ = static_cast<std::uint16_t>(held_ | bit);
-        heldNow_ = true;
-        return;
-    }
-    o->transform().setLocalRotation(turnOf(j));
+    turnJoint(j, *o);
 }
 
 // A joint that only pitches (a leg's), kept within kAngleTolerance by the chord between its
@@ -136,12 +131,18 @@ void FigureAnimator::writePitch(Joint j, HalfTurn turn) {
     if (!o) return;
     was = turn;
     posed_ |= bit;
+    turnJoint(j, *o);
+}
+
+// A joint the figure is the pose source of has its turn held; any other is turned now.
+void FigureAnimator::turnJoint(Joint j, SceneObject& joint) {
+    const unsigned bit = 1u << j;
     if (sourced_ & bit) {
         held_ = static_cast<std::uint16_t>(held_ | bit);
         heldNow_ = true;
         return;
     }
-    o->transform().setLocalRotation(turnOf(j));
+    joint.transform().setLocalRotation(turnOf(j));
 }
 
 Quat FigureAnimator::turnOf(Joint j) const {

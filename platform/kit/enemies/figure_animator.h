@@ -127,6 +127,7 @@ private:
     void settleHeld();
     void released(Transform& t);
     Quat turnOf(Joint j) const;
+    void turnJoint(Joint j, SceneObject& joint);
     void write(const Target& target);
     void writeJoint(Joint j, Angles to);
     void writePitch(Joint j, HalfTurn turn);
