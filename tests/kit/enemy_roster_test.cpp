@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -42,8 +43,44 @@ std::vector<Vec3> onCellBorders() {
     return feet;
 }
 
+float groundDistance2(Vec3 a, Vec3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+// The nearest few of `within` (every member within the radius of `me`) but `me` itself, nearest
+// first: none left out is nearer than the last, and with room for more, none is left out.
+void expectNearest(EnemyRoster& roster, const EnemyAI& me, float radius,
+                   const std::vector<const EnemyAI*>& within) {
+    std::array<EnemyRoster::Neighbour, 6> nearest;
+    const std::size_t count = roster.nearest(me.feet(), radius, &me, nearest);
+    const std::size_t others = within.size() - 1;  // `me` is within its own radius
+    ASSERT_EQ(count, std::min(others, nearest.size()));
+    std::vector<const EnemyAI*> given;
+    for (std::size_t i = 0; i < count; ++i) {
+        const EnemyRoster::Neighbour& n = nearest[i];
+        ASSERT_NE(n.ai, &me);
+        EXPECT_EQ(n.feet, n.ai->feet());
+        EXPECT_EQ(n.d2, groundDistance2(n.feet, me.feet()));
+        if (i > 0) {
+            EXPECT_LE(nearest[i - 1].d2, n.d2);
+        }
+        given.push_back(n.ai);
+    }
+    for (const EnemyAI* other : within) {
+        if (other == &me || std::find(given.begin(), given.end(), other) != given.end()) continue;
+        EXPECT_GE(groundDistance2(other->feet(), me.feet()), nearest[count - 1].d2);
+    }
+    // Asked again, the same answer.
+    std::array<EnemyRoster::Neighbour, 6> again;
+    ASSERT_EQ(roster.nearest(me.feet(), radius, &me, again), count);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_EQ(again[i].ai, nearest[i].ai);
+}
+
 // The neighbours the grid gives are the ones a look at every enemy gives: within the radius on
-// the ground (height left out), whatever the cells they fall in.
+// the ground (height left out), whatever the cells they fall in; and its nearest few are the
+// nearest of those.
 TEST(EnemyRosterGrid, GivesTheNeighboursEveryEnemyWithinTheRadius) {
     const Layout layouts[] = {
         {"a crowd in one cell",
@@ -68,6 +105,18 @@ TEST(EnemyRosterGrid, GivesTheNeighboursEveryEnemyWithinTheRadius) {
          },
          5.3f},
         {"a thousand across a square", [] { return cloud(4, 1000, 27.0f, {}); }, 1.1f},
+        // Many as near as each other, across cell borders, and two on one spot.
+        {"a lattice",
+         [] {
+             std::vector<Vec3> feet;
+             for (int x = -3; x <= 3; ++x) {
+                 for (int z = -3; z <= 3; ++z)
+                     feet.push_back({static_cast<float>(x), 0, static_cast<float>(z)});
+             }
+             feet.push_back({1, 0, 1});
+             return feet;
+         },
+         1.5f},
         // Spread too thin for rows of cells: the table of the cells where somebody stands.
         {"two crowds far apart",
          [] {
@@ -116,6 +165,7 @@ TEST(EnemyRosterGrid, GivesTheNeighboursEveryEnemyWithinTheRadius) {
             });
             std::sort(withFeet.begin(), withFeet.end());
             ASSERT_EQ(withFeet, expected);
+            expectNearest(roster, *me, r, expected);
         }
     }
 }

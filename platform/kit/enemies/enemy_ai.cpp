@@ -515,22 +515,9 @@ Vec3 EnemyAI::separation() const {
     EnemyRoster& crowd = roster();
     if (crowd.members().size() < 2) return push;
     // However deep the crowd, the nearest few push: in a crush the rest stand behind them.
-    struct Near {
-        float d2;
-        Vec3 feet;
-        const EnemyAI* ai;
-    };
-    Near nearest[kCrowdingNeighbours];
-    int count = 0;
-    crowd.forNeighbours(me, keep, [&](EnemyAI& other, Vec3 at, float d2) {
-        if (count == kCrowdingNeighbours && d2 >= nearest[count - 1].d2) return;
-        if (&other == this) return;
-        int i = count < kCrowdingNeighbours ? count++ : count - 1;
-        for (; i > 0 && nearest[i - 1].d2 > d2; --i)
-            nearest[i] = nearest[i - 1];
-        nearest[i] = {d2, at, &other};
-    });
-    for (int i = 0; i < count; ++i) {
+    std::array<EnemyRoster::Neighbour, kCrowdingNeighbours> nearest;
+    const std::size_t count = crowd.nearest(me, keep, this, nearest);
+    for (std::size_t i = 0; i < count; ++i) {
         const float d = std::sqrt(nearest[i].d2);
         if (d < 1e-3f) {
             // Exactly on top of each other: part by creation order, as hard as bodies part.

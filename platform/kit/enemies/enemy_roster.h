@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -45,11 +47,20 @@ public:
     bool takeSightCheck();
     // A gunshot or a blast: every enemy within `radius` comes to have a look.
     void noise(Vec3 at, float radius);
-    // Calls f(EnemyAI&), f(EnemyAI&, Vec3 feet) or f(EnemyAI&, Vec3 feet, float d2) for every
-    // enemy whose feet were within `radius` of `at` at the start of the frame (height left
-    // out), with those feet and their squared distance on the ground.
+    // Calls f(EnemyAI&) or f(EnemyAI&, Vec3 feet) for every enemy whose feet were within
+    // `radius` of `at` at the start of the frame (height left out), with those feet.
     template <class F>
     void forNeighbours(Vec3 at, float radius, F&& f);
+    // One of the members nearest a spot, where it stood at the start of the frame.
+    struct Neighbour {
+        float d2;  // squared distance from the spot, on the ground
+        Vec3 feet;
+        EnemyAI* ai;
+    };
+    // The K nearest members but `self` whose feet were within `radius` of `at` on the ground at
+    // the start of the frame, nearest first, into `out`; returns how many there were.
+    template <std::size_t K>
+    std::size_t nearest(Vec3 at, float radius, const EnemyAI* self, std::array<Neighbour, K>& out);
     // Calls f(EnemyAI&) for every enemy whose feet were within `reach` of the segment from a to
     // b on the ground at the start of the frame (and perhaps a few more a little further),
     // until f returns false.
@@ -68,6 +79,10 @@ private:
     };
 
     void refresh();
+    // Calls visit(begin, end) for runs of entries that hold every member whose feet are within
+    // `radius` of `at` on the ground (and perhaps others), in the order of the entries.
+    template <class V>
+    void forRunsNear(Vec3 at, float radius, V&& visit);
     static std::int64_t cellKey(int x, int z) {
         return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
     }
@@ -151,28 +166,10 @@ private:
     static constexpr std::uint32_t kUnplaced = UINT32_MAX;
 };
 
-template <class F>
-void EnemyRoster::forNeighbours(Vec3 at, float radius, F&& f) {
-    refresh();
-    if (!(radius >= 0)) return;
-    // A radius wider than the ground the members stand on reads every cell only once.
+template <class V>
+void EnemyRoster::forRunsNear(Vec3 at, float radius, V&& visit) {
     const int x0 = cellOf(at.x - radius), x1 = cellOf(at.x + radius);
     const int z0 = cellOf(at.z - radius), z1 = cellOf(at.z + radius);
-    const float r2 = radius * radius;
-    auto visit = [&](std::uint32_t i, std::uint32_t end) {
-        for (; i != end; ++i) {
-            const float dx = entryGround_[i].x - at.x, dz = entryGround_[i].z - at.z;
-            const float d2 = dx * dx + dz * dz;
-            if (d2 > r2) continue;
-            if constexpr (std::is_invocable_v<F&, EnemyAI&, Vec3, float>) {
-                f(*entryAI_[i], entryFeet_[i], d2);
-            } else if constexpr (std::is_invocable_v<F&, EnemyAI&, Vec3>) {
-                f(*entryAI_[i], entryFeet_[i]);
-            } else {
-                f(*entryAI_[i]);
-            }
-        }
-    };
     if (dense_) {
         // A row's cells from z0 to z1 are one run.
         const int zLow = std::max(z0 - rowsZ0_, 0), zHigh = std::min(z1 - rowsZ0_, rowsD_ - 1);
@@ -184,6 +181,7 @@ void EnemyRoster::forNeighbours(Vec3 at, float radius, F&& f) {
         }
         return;
     }
+    // A radius wider than the ground the members stand on reads every cell only once.
     if (wide(x0, x1, z0, z1)) {
         visit(0, static_cast<std::uint32_t>(entryAI_.size()));
         return;
@@ -194,6 +192,78 @@ void EnemyRoster::forNeighbours(Vec3 at, float radius, F&& f) {
             visit(begin, end);
         }
     }
+}
+
+template <class F>
+void EnemyRoster::forNeighbours(Vec3 at, float radius, F&& f) {
+    refresh();
+    if (!(radius >= 0)) return;
+    const float r2 = radius * radius;
+    forRunsNear(at, radius, [&](std::uint32_t i, std::uint32_t end) {
+        for (; i != end; ++i) {
+            const float dx = entryGround_[i].x - at.x, dz = entryGround_[i].z - at.z;
+            if (dx * dx + dz * dz > r2) continue;
+            if constexpr (std::is_invocable_v<F&, EnemyAI&, Vec3>) {
+                f(*entryAI_[i], entryFeet_[i]);
+            } else {
+                f(*entryAI_[i]);
+            }
+        }
+    });
+}
+
+template <std::size_t K>
+std::size_t EnemyRoster::nearest(Vec3 at, float radius, const EnemyAI* self,
+                                 std::array<Neighbour, K>& out) {
+    refresh();
+    if (!(radius >= 0)) return 0;
+    const float r2 = radius * radius;
+    // An entry is one number: the bits of its squared distance above its place. The bits of
+    // floats of one sign order as the floats do, so the least numbers are the nearest entries,
+    // of two as near the earlier. Whether an entry of a crowd is near is a coin toss, so there
+    // is no branch on it: each entry is written to the end of the ones found, which grows only
+    // when it is near, and the found go into the least K by a merge of masks.
+    constexpr std::uint64_t kNone = UINT64_MAX;
+    std::uint64_t least[K];
+    std::fill(least, least + K, kNone);
+    std::size_t kept = 0;
+    auto merge = [&](std::uint64_t key) {
+        // Past the kept places there is nothing to trade with but the first free one.
+        const std::size_t places = std::min(kept + 1, K);
+        for (std::size_t j = 0; j < places; ++j) {
+            // Where the key is less, the two trade places.
+            const std::uint64_t less = 0 - static_cast<std::uint64_t>(key < least[j]);
+            const std::uint64_t trade = (least[j] ^ key) & less;
+            least[j] ^= trade;
+            key ^= trade;
+        }
+        kept = places;
+    };
+    constexpr std::size_t kFound = 32;
+    std::uint64_t found[kFound];
+    std::size_t count = 0;
+    auto mergeFound = [&] {
+        for (std::size_t f = 0; f < count; ++f)
+            merge(found[f]);
+        count = 0;
+    };
+    forRunsNear(at, radius, [&](std::uint32_t i, std::uint32_t end) {
+        for (; i != end; ++i) {
+            const float dx = entryGround_[i].x - at.x, dz = entryGround_[i].z - at.z;
+            const float d2 = dx * dx + dz * dz;
+            found[count] = (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(d2)) << 32) | i;
+            count += (d2 <= r2) & (entryAI_[i] != self);
+            if (count == kFound) mergeFound();
+        }
+    });
+    mergeFound();
+    std::size_t n = 0;
+    for (; n < K && least[n] != kNone; ++n) {
+        const auto e = static_cast<std::uint32_t>(least[n]);
+        out[n] = {std::bit_cast<float>(static_cast<std::uint32_t>(least[n] >> 32)), entryFeet_[e],
+                  entryAI_[e]};
+    }
+    return n;
 }
 
 template <class F>
