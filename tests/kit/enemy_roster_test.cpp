@@ -150,8 +150,7 @@ TEST(EnemyRosterGrid, GivesTheNeighboursEveryEnemyWithinTheRadius) {
             const Vec3 at = me->feet();
             std::vector<const EnemyAI*> expected, found;
             for (const EnemyAI* other : roster.members()) {
-                const float dx = other->feet().x - at.x, dz = other->feet().z - at.z;
-                if (dx * dx + dz * dz <= r * r) expected.push_back(other);
+                if (groundDistance2(other->feet(), at) <= r * r) expected.push_back(other);
             }
             roster.forNeighbours(at, r, [&](EnemyAI& other) { found.push_back(&other); });
             std::sort(expected.begin(), expected.end());
